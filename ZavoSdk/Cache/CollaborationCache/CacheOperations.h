@@ -1,0 +1,125 @@
+#pragma once
+
+#include "CacheWarning.h"
+
+#include "zavo/ElementId.h"
+#include "zavo/ElementIdHash.h"
+
+#include <vector>
+
+namespace zavo::cache_detail
+{
+
+/// What distinguishes one cache's values: the answer for an absent or invalid element, the
+/// tag its warnings carry, and whether Set refuses the not-found value (with which warning).
+template <class Value> struct CacheValueRules
+{
+    Value notFound;
+    const wchar_t* author;
+    const wchar_t* refusedValueMessage; // null: every value is stored
+};
+
+inline bool IsValidElementId(const ElementId& element) noexcept
+{
+    return element.AsInt64() >= 0;
+}
+
+/// Single-element Set: an invalid id, then a refused value, is reported once and stores
+/// nothing; any other value is stored under the element, replacing an earlier one.
+template <class Value>
+void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
+                  const CacheValueRules<Value>& rules, const WarningSite& site)
+{
+    if (!IsValidElementId(element))
+    {
+        ReportWarning(site, kInvalidElementIdMessage, rules.author);
+        return;
+    }
+    if (rules.refusedValueMessage != nullptr && value == rules.notFound)
+    {
+        ReportWarning(site, rules.refusedValueMessage, rules.author);
+        return;
+    }
+    map.insert_or_assign(element, value);
+}
+
+/// Single-element Get: an invalid id is reported and reads as not found; an absent element
+/// reads as not found silently.
+template <class Value>
+Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
+                    const CacheValueRules<Value>& rules, const WarningSite& site)
+{
+    if (!IsValidElementId(element))
+    {
+        ReportWarning(site, kInvalidElementIdMessage, rules.author);
+        return rules.notFound;
+    }
+    const auto found = map.find(element);
+    return found == map.end() ? rules.notFound : found->second;
+}
+
+/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
+/// the argument's iteration order. Merges; never replaces the table.
+template <class Cache, class Map> void SetEach(Cache& cache, const Map& values)
+{
+    for (const auto& [element, value] : values)
+    {
+        cache.Set(element, value);
+    }
+}
+
+/// Batch Delete: the cache's single-element Delete, through its virtual slot, in list order.
+template <class Cache> void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
+{
+    for (const ElementId& element : elements)
+    {
+        cache.Delete(element);
+    }
+}
+
+struct IgnoreAnswer
+{
+    template <class Value> void operator()(const Value& /*answer*/) const noexcept {}
+};
+
+/// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
+/// cache's single-element Get, through its virtual slot, in `result` (a repeated id keeps
+/// its last answer). Each answer is also handed to `onAnswer`.
+template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
+void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
+                 OnAnswer onAnswer = {})
+{
+    for (const ElementId& element : elements)
+    {
+        if (!IsValidElementId(element))
+        {
+            continue;
+        }
+        const auto answer = cache.Get(element);
+        result.insert_or_assign(element, answer);
+        onAnswer(answer);
+    }
+}
+
+/// Reverse lookup: every element whose value equals `value`, in the map's iteration order,
+/// keys untested; nothing for the not-found value.
+template <class Value>
+std::vector<ElementId> CollectElementsWithValue(const ElementMap<Value>& map, Value value,
+                                                Value notFound)
+{
+    std::vector<ElementId> elements;
+    if (value == notFound)
+    {
+        return elements;
+    }
+    for (const auto& [element, stored] : map)
+    {
+        if (stored == value)
+        {
+            elements.push_back(element);
+        }
+    }
+    return elements;
+}
+
+} // namespace zavo::cache_detail

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace zavo::cache_detail
+{
+
+/// Where a warning is reported from: the reporting class's source file, the line of the
+/// reporting statement and the qualified function text.
+struct WarningSite
+{
+    const char* file;
+    int line;
+    const char* function;
+};
+
+/// The site of the statement that expands this macro, in the file that expands it.
+#define ZAVO_WARNING_SITE(functionText)                                                            \
+    ::zavo::cache_detail::WarningSite                                                              \
+    {                                                                                              \
+        __FILE__, __LINE__, functionText                                                           \
+    }
+
+inline constexpr const wchar_t* kInvalidElementIdMessage = L"elementId不合法";
+
+/// Developer tag of the owner, version and edit-privilege caches.
+inline constexpr const wchar_t* kCacheCoreAuthor = L"collaboration-cache-core";
+/// Developer tag of the occupant cache.
+inline constexpr const wchar_t* kOccupancyAuthor = L"collaboration-cache-occupancy";
+
+/// One debug warning through the platform's debug-message manager, dated as every warning
+/// of this module is.
+void ReportWarning(const WarningSite& site, const wchar_t* message, const wchar_t* author);
+
+} // namespace zavo::cache_detail

@@ -1,0 +1,48 @@
+# One place that sets every target of this project up the same way: language level,
+# warnings, source character set, symbol visibility and the stripped __FILE__ prefix.
+include(GenerateExportHeader)
+
+function(zavo_setup_target target)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus
+            "/d1trimfile:${PROJECT_SOURCE_DIR}/")
+        if(ZAVO_WARNINGS_AS_ERRORS)
+            target_compile_options(${target} PRIVATE /WX)
+        endif()
+    else()
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+            -finput-charset=UTF-8
+            # Warnings name their source file relative to the source tree, never a
+            # path of the machine that built the library.
+            "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+        if(ZAVO_WARNINGS_AS_ERRORS)
+            target_compile_options(${target} PRIVATE -Werror)
+        endif()
+    endif()
+endfunction()
+
+# A shared library of this project with its one generated export macro.
+# EXPORT_HEADER is the path, relative to the generated include root, of the header that
+# defines the macro; EXPORT_MACRO is the macro's name.
+function(zavo_add_shared_library target)
+    cmake_parse_arguments(ARG "" "EXPORT_HEADER;EXPORT_MACRO" "" ${ARGN})
+    add_library(${target} SHARED)
+    add_library(Zavo::${target} ALIAS ${target})
+    zavo_setup_target(${target})
+    set(generated_include "${PROJECT_BINARY_DIR}/generated/${target}/include")
+    generate_export_header(${target}
+        EXPORT_MACRO_NAME ${ARG_EXPORT_MACRO}
+        EXPORT_FILE_NAME "${generated_include}/${ARG_EXPORT_HEADER}")
+    target_include_directories(${target} PUBLIC
+        "$<BUILD_INTERFACE:${generated_include}>"
+        "$<INSTALL_INTERFACE:include>")
+    if(WIN32)
+        # The platform loads CollaborationCache.dll, not libCollaborationCache.dll.
+        set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+    endif()
+endfunction()

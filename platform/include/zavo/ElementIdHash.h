@@ -1,0 +1,40 @@
+#pragma once
+
+#include "zavo/ElementId.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+namespace zavo
+{
+
+/// Hash of every map keyed by ElementId: 64-bit FNV-1a over the eight bytes of the id
+/// value, least significant byte first.
+struct ElementIdHash
+{
+    static constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
+    static constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+
+    // noexcept matters beyond documentation: libstdc++ keeps a hash code in every node of
+    // an unordered_map whose hash may throw, which makes each node larger.
+    constexpr std::size_t operator()(const ElementId& id) const noexcept
+    {
+        auto bits = static_cast<std::uint64_t>(id.AsInt64());
+        std::uint64_t hash = kOffsetBasis;
+        for (int byteIndex = 0; byteIndex < 8; ++byteIndex)
+        {
+            hash ^= bits & 0xffU;
+            hash *= kPrime;
+            bits >>= 8U;
+        }
+        return static_cast<std::size_t>(hash);
+    }
+};
+
+/// The one per-element table type of the caches, of their batch arguments and results.
+template <class Value>
+using ElementMap = std::unordered_map<ElementId, Value, ElementIdHash, std::equal_to<ElementId>>;
+
+} // namespace zavo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "zavo/DevServicesExport.h"
+
+#include <string>
+
+namespace zavo
+{
+
+/// A process-wide interned text: one object per distinct text, alive and in place until
+/// the process ends, so the address of the object and of its characters identify the text.
+class ZAVO_DEVSERVICES_EXPORT UniqueString
+{
+public:
+    /// The interned object holding `text`. When `text` is not interned yet, a new object is
+    /// made if `create` is true; otherwise the result is null. Safe from any thread.
+    static const UniqueString* Find(const std::string& text, bool create);
+
+    const std::string& GetContent() const noexcept { return m_content; }
+
+    UniqueString(const UniqueString&) = delete;
+    UniqueString& operator=(const UniqueString&) = delete;
+
+private:
+    explicit UniqueString(std::string content) : m_content(std::move(content)) {}
+    friend class UniqueStringTable;
+
+    std::string m_content;
+};
+
+} // namespace zavo

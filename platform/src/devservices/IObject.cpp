@@ -1,0 +1,8 @@
+#include "zavo/IObject.h"
+
+namespace zavo
+{
+
+IObject::~IObject() = default;
+
+} // namespace zavo

@@ -1,0 +1,29 @@
+#include "zavo/IElementVersionManager.h"
+
+#include "InterfaceClassType.h"
+
+namespace zavo
+{
+
+IElementVersionManager::IElementVersionManager() noexcept = default;
+
+IElementVersionManager::IElementVersionManager(const IElementVersionManager& other) noexcept
+    : IObject(other)
+{
+}
+
+IElementVersionManager::~IElementVersionManager() = default;
+
+void* IElementVersionManager::QueryObject(const char* classType) const
+{
+    return interface_detail::QueryInterface(*this, classType);
+}
+
+const char* IElementVersionManager::InterfaceType()
+{
+    static const char* const s_interfaceType =
+        interface_detail::InternInterfaceType("IElementVersionManager");
+    return s_interfaceType;
+}
+
+} // namespace zavo

@@ -1,0 +1,248 @@
+// Behaviour every cache class shares, run against each class through its platform interface.
+#include "CacheTraits.h"
+#include "WarningCapture.h"
+
+#include "zavo/UniqueString.h"
+#include "zavo/WeakReferenceable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <latch>
+#include <limits>
+#include <thread>
+
+namespace zavo::testing
+{
+namespace
+{
+
+template <class Traits> class CacheConventionsTest : public ::testing::Test
+{
+protected:
+    using Cache = typename Traits::Cache;
+    using Interface = typename Traits::Interface;
+    using Value = typename Traits::Value;
+
+    static DebugWarning Expected(const char* operation, const std::wstring& message)
+    {
+        const std::string function = std::string("zavo::") + Traits::kClassName + "::" + operation;
+        const int line =
+            LineContaining(Traits::kSourceFile, "ZAVO_WARNING_SITE(\"" + function + "\")");
+        EXPECT_NE(line, 0) << "no single reporting statement for " << function;
+        return {Traits::kSourceFile, line, function, message, Traits::kAuthor, kWarningDate};
+    }
+
+    static Value S(int index) { return Traits::Sample(index); }
+
+    WarningCapture warnings;
+    Cache cache;
+    Interface& api = cache;
+};
+
+using AllCaches = ::testing::Types<OwnerTraits>;
+TYPED_TEST_SUITE(CacheConventionsTest, AllCaches);
+
+TYPED_TEST(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
+{
+    this->api.Set(ElementId(7), this->S(0));
+    EXPECT_EQ(this->api.Get(ElementId(7)), this->S(0));
+    this->api.Set(ElementId(7), this->S(1));
+    EXPECT_EQ(this->api.Get(ElementId(7)), this->S(1));
+    EXPECT_EQ(this->api.GetAll().size(), 1U);
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
+TYPED_TEST(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
+{
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    for (const std::int64_t valid : {std::int64_t{0}, std::int64_t{1}, kMax})
+    {
+        this->api.Set(ElementId(valid), this->S(0));
+        EXPECT_EQ(this->api.Get(ElementId(valid)), this->S(0)) << valid;
+    }
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+
+    for (const std::int64_t invalid : {std::int64_t{-1}, std::int64_t{-2}, kMin})
+    {
+        this->warnings.Reset();
+        this->api.Set(ElementId(invalid), this->S(0));
+        EXPECT_EQ(this->api.Get(ElementId(invalid)), TypeParam::kNotFound) << invalid;
+        EXPECT_EQ(this->warnings.Warnings(),
+                  (std::vector{this->Expected("Set", L"elementId不合法"),
+                               this->Expected("Get", L"elementId不合法")}))
+            << invalid;
+    }
+    EXPECT_EQ(this->api.GetAll().size(), 3U);
+}
+
+TYPED_TEST(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
+{
+    EXPECT_EQ(this->api.Get(ElementId(7)), TypeParam::kNotFound);
+    EXPECT_TRUE(this->api.GetAll().empty());
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
+TYPED_TEST(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
+{
+    this->api.Set(ElementId(1), this->S(0));
+    this->api.Set(ElementMap<typename TypeParam::Value>{
+        {ElementId(7), this->S(1)}, {ElementId(-3), this->S(0)}, {ElementId(9), this->S(2)}});
+    EXPECT_EQ(this->api.GetAll(),
+              (ElementMap<typename TypeParam::Value>{{ElementId(1), this->S(0)},
+                                                     {ElementId(7), this->S(1)},
+                                                     {ElementId(9), this->S(2)}}));
+    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected("Set", L"elementId不合法")});
+
+    this->api.Set(ElementMap<typename TypeParam::Value>{});
+    EXPECT_EQ(this->api.GetAll().size(), 3U);
+}
+
+TYPED_TEST(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
+{
+    using Map = ElementMap<typename TypeParam::Value>;
+    EXPECT_EQ(TypeParam::BatchGet(this->api, Ids({5, -3, 5})),
+              (Map{{ElementId(5), TypeParam::kNotFound}}));
+    this->api.Set(ElementId(7), this->S(0));
+    EXPECT_EQ(TypeParam::BatchGet(this->api, Ids({7, 8, -3})),
+              (Map{{ElementId(7), this->S(0)}, {ElementId(8), TypeParam::kNotFound}}));
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
+TYPED_TEST(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
+{
+    this->api.Set(ElementId(7), this->S(0));
+    this->api.Set(ElementId(8), this->S(1));
+    this->api.GetAll()[ElementId(-4)] = this->S(2);
+    this->api.Delete(Ids({7, 99, -5, 7}));
+    EXPECT_EQ(this->api.GetAll().size(), 2U);
+    this->api.Delete(ElementId(-4));
+    this->api.Delete(ElementId(123));
+    EXPECT_EQ(this->api.GetAll(),
+              (ElementMap<typename TypeParam::Value>{{ElementId(8), this->S(1)}}));
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
+TYPED_TEST(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
+{
+    const auto& constView = std::as_const(this->api).GetAll();
+    auto& writable = this->api.GetAll();
+    EXPECT_EQ(&constView, &writable);
+
+    this->api.Set(ElementId(7), this->S(0));
+    writable[ElementId(-3)] = this->S(1); // bypasses Set's tests
+    EXPECT_EQ(constView.size(), 2U);
+    EXPECT_EQ(constView.at(ElementId(-3)), this->S(1));
+
+    this->api.Clear();
+    EXPECT_TRUE(constView.empty());
+    EXPECT_EQ(this->api.Get(ElementId(7)), TypeParam::kNotFound);
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
+TYPED_TEST(CacheConventionsTest, CopiesShareNothing)
+{
+    using Cache = typename TypeParam::Cache;
+    this->cache.Set(ElementId(7), this->S(0));
+    Cache copy(this->cache);
+    copy.Set(ElementId(8), this->S(1));
+    this->cache.Set(ElementId(7), this->S(2));
+    EXPECT_EQ(copy.Get(ElementId(7)), this->S(0));
+    EXPECT_EQ(this->cache.Get(ElementId(8)), TypeParam::kNotFound);
+    EXPECT_EQ(copy.GetAll().size(), 2U);
+    EXPECT_EQ(this->cache.GetAll().size(), 1U);
+}
+
+TYPED_TEST(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAssignment)
+{
+    using Cache = typename TypeParam::Cache;
+    using Map = ElementMap<typename TypeParam::Value>;
+    Cache target;
+    target.Set(ElementId(8), this->S(1));
+    this->cache.Set(ElementId(7), this->S(0));
+
+    const auto baseAssignments = WeakReferenceable::CopyAssignmentCount();
+    EXPECT_EQ(&(target = this->cache), &target);
+    EXPECT_EQ(WeakReferenceable::CopyAssignmentCount(), baseAssignments + 1);
+    EXPECT_EQ(target.GetAll(), (Map{{ElementId(7), this->S(0)}}));
+
+    this->cache.Set(ElementId(7), this->S(2));
+    EXPECT_EQ(target.Get(ElementId(7)), this->S(0));
+
+    Cache& self = target;
+    target = self;
+    EXPECT_EQ(target.GetAll(), (Map{{ElementId(7), this->S(0)}}));
+}
+
+TYPED_TEST(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnly)
+{
+    using Cache = typename TypeParam::Cache;
+    using Interface = typename TypeParam::Interface;
+    const std::string equalText = TypeParam::kClassName;
+
+    EXPECT_EQ(this->api.QueryObject(nullptr), nullptr);
+    EXPECT_EQ(this->api.QueryObject(Cache::ClassType()), static_cast<void*>(&this->cache));
+    EXPECT_EQ(this->api.QueryObject(equalText.c_str()), nullptr);
+    // Other class types are answered by the interface itself.
+    EXPECT_EQ(this->api.QueryObject(Interface::InterfaceType()),
+              static_cast<void*>(static_cast<Interface*>(&this->cache)));
+}
+
+TYPED_TEST(CacheConventionsTest, ClassTypeIsTheInternedClassName)
+{
+    using Cache = typename TypeParam::Cache;
+    const char* classType = Cache::ClassType();
+    EXPECT_STREQ(classType, TypeParam::kClassName);
+    EXPECT_EQ(classType, UniqueString::Find(TypeParam::kClassName, false)->GetContent().c_str());
+    EXPECT_EQ(Cache::ClassType(), classType);
+}
+
+// Each test runs in a process of its own, so this is the first call of ClassType.
+TYPED_TEST(CacheConventionsTest, ClassTypeFirstCalledFromManyThreadsAtOnceGivesOnePointer)
+{
+    using Cache = typename TypeParam::Cache;
+    constexpr int kThreads = 16;
+    std::latch start(kThreads);
+    std::vector<const char*> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back(
+            [&, i]
+            {
+                start.arrive_and_wait();
+                seen[i] = Cache::ClassType();
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (const char* classType : seen)
+    {
+        EXPECT_EQ(classType, Cache::ClassType());
+    }
+    EXPECT_STREQ(seen.front(), TypeParam::kClassName);
+}
+
+TYPED_TEST(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheirSlots)
+{
+    using Value = typename TypeParam::Value;
+    CountingCache<typename TypeParam::Cache, Value> counting;
+    typename TypeParam::Interface& api = counting;
+
+    api.Set(ElementMap<Value>{
+        {ElementId(1), this->S(0)}, {ElementId(-2), this->S(1)}, {ElementId(3), this->S(2)}});
+    EXPECT_EQ(counting.sets, 3);
+
+    TypeParam::BatchGet(api, Ids({1, -2, 3, 3}));
+    EXPECT_EQ(counting.gets, 3) << "invalid ids are skipped before the single Get";
+
+    api.Delete(Ids({1, -2, 3, 42}));
+    EXPECT_EQ(counting.deletes, 4);
+    EXPECT_TRUE(api.GetAll().empty());
+}
+
+} // namespace
+} // namespace zavo::testing
