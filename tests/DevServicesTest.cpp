@@ -36,6 +36,7 @@ TEST(UniqueStringTest, ConcurrentFirstFindsAgreeOnOneObject)
     std::latch start(kThreads);
     std::vector<const UniqueString*> seen(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; ++i)
     {
         threads.emplace_back(

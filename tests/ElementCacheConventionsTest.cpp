@@ -206,6 +206,7 @@ TYPED_TEST(CacheConventionsTest, ClassTypeFirstCalledFromManyThreadsAtOnceGivesO
     std::latch start(kThreads);
     std::vector<const char*> seen(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; ++i)
     {
         threads.emplace_back(

@@ -14,12 +14,13 @@ TEST(ElementOwnerManagerTest, ConstructionFromAnRvalueCopiesAndKeepsTheSource)
 {
     ElementOwnerManager source;
     source.Set(ElementId(7), 42);
-    ElementOwnerManager target(std::move(source));
+    // The class has no move members, so both of these copy.
+    ElementOwnerManager target(std::move(source)); // NOLINT(performance-move-const-arg)
     EXPECT_EQ(target.Get(ElementId(7)), 42);
     EXPECT_EQ(source.Get(ElementId(7)), 42); // NOLINT(bugprone-use-after-move): no move members
 
     ElementOwnerManager assigned;
-    assigned = std::move(target);
+    assigned = std::move(target); // NOLINT(performance-move-const-arg)
     EXPECT_EQ(assigned.Get(ElementId(7)), 42);
     EXPECT_EQ(target.Get(ElementId(7)), 42); // NOLINT(bugprone-use-after-move)
 }

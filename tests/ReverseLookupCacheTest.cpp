@@ -28,6 +28,7 @@ protected:
     std::vector<ElementId> IterationOrderOf(long long value) const
     {
         std::vector<ElementId> elements;
+        elements.reserve(api.GetAll().size());
         for (const auto& [element, stored] : api.GetAll())
         {
             if (stored == value)
@@ -41,6 +42,7 @@ protected:
     static std::vector<std::int64_t> Sorted(const std::vector<ElementId>& elements)
     {
         std::vector<std::int64_t> values;
+        values.reserve(elements.size());
         for (const ElementId& element : elements)
         {
             values.push_back(element.AsInt64());
