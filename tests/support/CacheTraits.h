@@ -3,21 +3,44 @@
 // One traits struct per cache class, so that the behaviour every cache shares is written
 // once and run against each class through its platform interface.
 
+#include "ElementEditPrivilegeManager.h"
+#include "ElementOccupantManager.h"
 #include "ElementOwnerManager.h"
+#include "ElementVersionManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zavo::testing
 {
 
-struct OwnerTraits
+inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
 {
-    using Cache = ElementOwnerManager;
-    using Interface = IElementOwnerManager;
-    using Value = long long;
+    std::vector<ElementId> ids;
+    ids.reserve(values.size());
+    for (const std::int64_t value : values)
+    {
+        ids.emplace_back(value);
+    }
+    return ids;
+}
+
+/// What every traits struct shares: the class's source file and state of a plain cache.
+template <class CacheClass, class InterfaceClass, class ValueType> struct SingleMapTraits
+{
+    using Cache = CacheClass;
+    using Interface = InterfaceClass;
+    using Value = ValueType;
+
+    /// Everything the cache holds, comparable with ==.
+    static ElementMap<Value> Snapshot(const Cache& cache) { return cache.GetAll(); }
+};
+
+struct OwnerTraits : SingleMapTraits<ElementOwnerManager, IElementOwnerManager, long long>
+{
     static constexpr const char* kClassName = "ElementOwnerManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
@@ -32,6 +55,70 @@ struct OwnerTraits
     static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
         return cache.Get(ids);
+    }
+
+    /// Gives the cache a few entries that depend on `seed`.
+    static void Fill(Cache& cache, int seed) { cache.Set(ElementId(seed), 1000 + seed); }
+};
+
+struct OccupantTraits : SingleMapTraits<ElementOccupantManager, IElementOccupantManager, long long>
+{
+    static constexpr const char* kClassName = "ElementOccupantManager";
+    static constexpr const char* kSourceFile =
+        "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
+    static constexpr Value kNotFound = -1;
+    static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
+
+    static Value Sample(int index) { return 200 + index; }
+    static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
+    {
+        return cache.Get(ids);
+    }
+    static void Fill(Cache& cache, int seed) { cache.Set(ElementId(seed), 2000 + seed); }
+};
+
+struct VersionTraits : SingleMapTraits<ElementVersionManager, IElementVersionManager, int>
+{
+    static constexpr const char* kClassName = "ElementVersionManager";
+    static constexpr const char* kSourceFile =
+        "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
+    static constexpr Value kNotFound = -1;
+
+    static Value Sample(int index) { return 3 + index; }
+    static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
+    {
+        return cache.Get(ids);
+    }
+    static void Fill(Cache& cache, int seed) { cache.Set(ElementId(seed), seed % 7); }
+};
+
+struct EditPrivilegeTraits
+    : SingleMapTraits<ElementEditPrivilegeManager, IElementEditPrivilegeManager, bool>
+{
+    static constexpr const char* kClassName = "ElementEditPrivilegeManager";
+    static constexpr const char* kSourceFile =
+        "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
+    static constexpr Value kNotFound = false;
+
+    static Value Sample(int index) { return index % 2 == 0; }
+    static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
+    {
+        ElementMap<Value> privileges;
+        cache.Get(ids, privileges);
+        return privileges;
+    }
+    static void Fill(Cache& cache, int seed)
+    {
+        cache.Set(ElementId(seed), seed % 2 == 0);
+        cache.SetElementsLock(L"group-" + std::to_wstring(seed), Ids({seed, seed + 1}));
+    }
+    /// Flags and lock groups both.
+    static std::pair<ElementMap<bool>, ElementLockGroupMap> Snapshot(const Cache& cache)
+    {
+        return {cache.GetAll(), cache.GetAllElementsLock()};
     }
 };
 
@@ -64,15 +151,5 @@ public:
     mutable int gets = 0;
     int deletes = 0;
 };
-
-inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
-{
-    std::vector<ElementId> ids;
-    for (const std::int64_t value : values)
-    {
-        ids.emplace_back(value);
-    }
-    return ids;
-}
 
 } // namespace zavo::testing

@@ -1,0 +1,159 @@
+#include "ElementEditPrivilegeManager.h"
+
+#include "CacheClassIdentity.h"
+#include "CacheOperations.h"
+#include "CacheSpecialMembers.h"
+
+namespace zavo
+{
+
+namespace
+{
+constexpr cache_detail::CacheValueRules<bool> kPrivilegeRules{false, cache_detail::kCacheCoreAuthor,
+                                                              nullptr};
+} // namespace
+
+ElementEditPrivilegeManager::ElementEditPrivilegeManager() = default;
+
+ElementEditPrivilegeManager::ElementEditPrivilegeManager(const ElementEditPrivilegeManager& other) =
+    default;
+
+ElementEditPrivilegeManager&
+ElementEditPrivilegeManager::operator=(const ElementEditPrivilegeManager& other)
+{
+    return cache_detail::CopyAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
+                                         &ElementEditPrivilegeManager::m_lockGroups);
+}
+
+ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other)
+    : IElementEditPrivilegeManager(std::move(other)), m_privileges(std::move(other.m_privileges)),
+      m_lockGroups(std::move(other.m_lockGroups))
+{
+    // The base part took nothing of the maps; the source is left empty, like a new cache.
+    other.m_privileges.clear(); // NOLINT(bugprone-use-after-move)
+    other.m_lockGroups.clear(); // NOLINT(bugprone-use-after-move)
+}
+
+ElementEditPrivilegeManager&
+ElementEditPrivilegeManager::operator=(ElementEditPrivilegeManager&& other)
+{
+    return cache_detail::MoveAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
+                                         &ElementEditPrivilegeManager::m_lockGroups);
+}
+
+ElementEditPrivilegeManager::~ElementEditPrivilegeManager() = default;
+
+void* ElementEditPrivilegeManager::QueryObject(const char* classType) const
+{
+    return cache_detail::QueryCacheObject<IElementEditPrivilegeManager>(*this, classType);
+}
+
+void ElementEditPrivilegeManager::Set(const ElementMap<bool>& privileges)
+{
+    cache_detail::SetEach(*this, privileges);
+}
+
+void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)
+{
+    cache_detail::StoreChecked(m_privileges, element, editable, kPrivilegeRules,
+                               ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Set"));
+}
+
+void ElementEditPrivilegeManager::Delete(const std::vector<ElementId>& elements)
+{
+    cache_detail::DeleteEach(*this, elements);
+}
+
+void ElementEditPrivilegeManager::Delete(const ElementId& element)
+{
+    m_privileges.erase(element);
+}
+
+bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
+                                      ElementMap<bool>& privileges) const
+{
+    if (elements.empty())
+    {
+        return true;
+    }
+    privileges.clear();
+    bool allEditable = true;
+    cache_detail::GetEachInto(*this, elements, privileges,
+                              [&allEditable](bool editable)
+                              { allEditable = allEditable && editable; });
+    return allEditable;
+}
+
+bool ElementEditPrivilegeManager::Get(const ElementId& element) const
+{
+    return cache_detail::LookUpChecked(m_privileges, element, kPrivilegeRules,
+                                       ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Get"));
+}
+
+const ElementMap<bool>& ElementEditPrivilegeManager::GetAll() const
+{
+    return m_privileges;
+}
+
+ElementMap<bool>& ElementEditPrivilegeManager::GetAll()
+{
+    return m_privileges;
+}
+
+void ElementEditPrivilegeManager::Clear()
+{
+    m_privileges.clear();
+}
+
+void ElementEditPrivilegeManager::SetElementsLock(const std::wstring& lockId,
+                                                  const std::vector<ElementId>& elements)
+{
+    if (lockId.empty() || elements.empty())
+    {
+        return;
+    }
+    // Copy before touching the map, so that a failed copy leaves no group with an empty list.
+    std::vector<ElementId> group(elements);
+    m_lockGroups.insert_or_assign(lockId, std::move(group));
+}
+
+void ElementEditPrivilegeManager::GetElementIdsByLockId(const std::wstring& lockId,
+                                                        std::vector<ElementId>& elements) const
+{
+    elements.clear();
+    if (lockId.empty())
+    {
+        return;
+    }
+    if (const auto found = m_lockGroups.find(lockId); found != m_lockGroups.end())
+    {
+        elements = found->second;
+    }
+}
+
+const ElementLockGroupMap& ElementEditPrivilegeManager::GetAllElementsLock() const
+{
+    return m_lockGroups;
+}
+
+void ElementEditPrivilegeManager::DeleteElementsLock(const std::wstring& lockId)
+{
+    if (!lockId.empty())
+    {
+        m_lockGroups.erase(lockId);
+    }
+}
+
+void ElementEditPrivilegeManager::DeleteAllElementsLock()
+{
+    m_lockGroups.clear();
+}
+
+const char* ElementEditPrivilegeManager::ClassType()
+{
+    static const char* const s_classType =
+        cache_detail::InternClassType("ElementEditPrivilegeManager");
+    return s_classType;
+}
+
+} // namespace zavo

@@ -1,0 +1,105 @@
+#include "ElementOccupantManager.h"
+
+#include "CacheClassIdentity.h"
+#include "CacheOperations.h"
+#include "CacheSpecialMembers.h"
+
+namespace zavo
+{
+
+namespace
+{
+constexpr cache_detail::CacheValueRules<long long> kOccupantRules{
+    -1, cache_detail::kOccupancyAuthor, L"occupantId = -1"};
+} // namespace
+
+ElementOccupantManager::ElementOccupantManager() = default;
+
+ElementOccupantManager::ElementOccupantManager(const ElementOccupantManager& other) = default;
+
+ElementOccupantManager& ElementOccupantManager::operator=(const ElementOccupantManager& other)
+{
+    return cache_detail::CopyAssignCache(*this, other, &ElementOccupantManager::m_occupants);
+}
+
+ElementOccupantManager::ElementOccupantManager(ElementOccupantManager&& other)
+    : IElementOccupantManager(std::move(other)), m_occupants(std::move(other.m_occupants))
+{
+    // The base part took nothing of the maps; the source is left empty, like a new cache.
+    other.m_occupants.clear(); // NOLINT(bugprone-use-after-move)
+}
+
+ElementOccupantManager& ElementOccupantManager::operator=(ElementOccupantManager&& other)
+{
+    return cache_detail::MoveAssignCache(*this, other, &ElementOccupantManager::m_occupants);
+}
+
+ElementOccupantManager::~ElementOccupantManager() = default;
+
+void* ElementOccupantManager::QueryObject(const char* classType) const
+{
+    return cache_detail::QueryCacheObject<IElementOccupantManager>(*this, classType);
+}
+
+void ElementOccupantManager::Set(const ElementMap<long long>& occupants)
+{
+    cache_detail::SetEach(*this, occupants);
+}
+
+void ElementOccupantManager::Set(const ElementId& element, long long occupantId)
+{
+    cache_detail::StoreChecked(m_occupants, element, occupantId, kOccupantRules,
+                               ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
+}
+
+void ElementOccupantManager::Delete(const std::vector<ElementId>& elements)
+{
+    cache_detail::DeleteEach(*this, elements);
+}
+
+void ElementOccupantManager::Delete(const ElementId& element)
+{
+    m_occupants.erase(element);
+}
+
+const std::vector<ElementId> ElementOccupantManager::Get(long long occupantId) const
+{
+    return cache_detail::CollectElementsWithValue(m_occupants, occupantId, kOccupantRules.notFound);
+}
+
+const ElementMap<long long>
+ElementOccupantManager::Get(const std::vector<ElementId>& elements) const
+{
+    ElementMap<long long> occupants;
+    cache_detail::GetEachInto(*this, elements, occupants);
+    return occupants;
+}
+
+long long ElementOccupantManager::Get(const ElementId& element) const
+{
+    return cache_detail::LookUpChecked(m_occupants, element, kOccupantRules,
+                                       ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Get"));
+}
+
+const ElementMap<long long>& ElementOccupantManager::GetAll() const
+{
+    return m_occupants;
+}
+
+ElementMap<long long>& ElementOccupantManager::GetAll()
+{
+    return m_occupants;
+}
+
+void ElementOccupantManager::Clear()
+{
+    m_occupants.clear();
+}
+
+const char* ElementOccupantManager::ClassType()
+{
+    static const char* const s_classType = cache_detail::InternClassType("ElementOccupantManager");
+    return s_classType;
+}
+
+} // namespace zavo

@@ -1,0 +1,98 @@
+#include "ElementVersionManager.h"
+
+#include "CacheClassIdentity.h"
+#include "CacheOperations.h"
+#include "CacheSpecialMembers.h"
+
+namespace zavo
+{
+
+namespace
+{
+constexpr cache_detail::CacheValueRules<int> kVersionRules{-1, cache_detail::kCacheCoreAuthor,
+                                                           nullptr};
+} // namespace
+
+ElementVersionManager::ElementVersionManager() = default;
+
+ElementVersionManager::ElementVersionManager(const ElementVersionManager& other) = default;
+
+ElementVersionManager& ElementVersionManager::operator=(const ElementVersionManager& other)
+{
+    return cache_detail::CopyAssignCache(*this, other, &ElementVersionManager::m_versions);
+}
+
+ElementVersionManager::~ElementVersionManager() = default;
+
+void* ElementVersionManager::QueryObject(const char* classType) const
+{
+    return cache_detail::QueryCacheObject<IElementVersionManager>(*this, classType);
+}
+
+void ElementVersionManager::Set(const ElementMap<int>& versions)
+{
+    cache_detail::SetEach(*this, versions);
+}
+
+void ElementVersionManager::Set(const ElementId& element, int version)
+{
+    cache_detail::StoreChecked(m_versions, element, version, kVersionRules,
+                               ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
+}
+
+void ElementVersionManager::Delete(const std::vector<ElementId>& elements)
+{
+    cache_detail::DeleteEach(*this, elements);
+}
+
+void ElementVersionManager::Delete(const ElementId& element)
+{
+    m_versions.erase(element);
+}
+
+const ElementMap<int> ElementVersionManager::Get(const std::vector<ElementId>& elements) const
+{
+    ElementMap<int> versions;
+    cache_detail::GetEachInto(*this, elements, versions);
+    return versions;
+}
+
+void ElementVersionManager::Get(const std::vector<ElementId>& elements,
+                                ElementMap<int>& versions) const
+{
+    if (elements.empty())
+    {
+        return;
+    }
+    versions.clear();
+    cache_detail::GetEachInto(*this, elements, versions);
+}
+
+int ElementVersionManager::Get(const ElementId& element) const
+{
+    return cache_detail::LookUpChecked(m_versions, element, kVersionRules,
+                                       ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
+}
+
+const ElementMap<int>& ElementVersionManager::GetAll() const
+{
+    return m_versions;
+}
+
+ElementMap<int>& ElementVersionManager::GetAll()
+{
+    return m_versions;
+}
+
+void ElementVersionManager::Clear()
+{
+    m_versions.clear();
+}
+
+const char* ElementVersionManager::ClassType()
+{
+    static const char* const s_classType = cache_detail::InternClassType("ElementVersionManager");
+    return s_classType;
+}
+
+} // namespace zavo
