@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails unless every defined dynamic symbol of LIBRARY belongs to one of CLASSES (members,
-# vtable, type info) or is one of C_SYMBOLS, and every class and C symbol is present.
+# vtable, type info) or is one of C_SYMBOLS or CXX_SYMBOLS (exact names, C++ ones demangled),
+# and every class and symbol is present. A C symbol exported with C++ linkage shows
+# demangled with its parameters, "InitializeAddin()", and so fails the exact match.
 execute_process(COMMAND "${NM}" -D --defined-only --demangle "${LIBRARY}"
     OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -28,7 +30,7 @@ foreach(line IN LISTS lines)
             endif()
         endforeach()
     endforeach()
-    foreach(c_symbol IN LISTS C_SYMBOLS)
+    foreach(c_symbol IN LISTS C_SYMBOLS CXX_SYMBOLS)
         if(symbol STREQUAL c_symbol)
             set(allowed TRUE)
             list(APPEND seen_c ${c_symbol})
@@ -40,7 +42,7 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(missing "")
-foreach(expected IN LISTS CLASSES C_SYMBOLS)
+foreach(expected IN LISTS CLASSES C_SYMBOLS CXX_SYMBOLS)
     if(NOT expected IN_LIST seen_classes AND NOT expected IN_LIST seen_c)
         list(APPEND missing "${expected}")
     endif()

@@ -1,0 +1,16 @@
+#include "AddinEntry.h"
+
+#include "CollaborationCacheComponent.h"
+#include "ModuleState.h"
+
+// Register's answer, the component registered before, is of no use to the module, so
+// InitializeAddin returns nothing.
+extern "C" void InitializeAddin()
+{
+    zavo::ICollaborationCacheComponent::Register(&zavo::addin_detail::TheComponent());
+}
+
+extern "C" void UnInitializeAddin()
+{
+    zavo::ICollaborationCacheComponent::Unregister();
+}

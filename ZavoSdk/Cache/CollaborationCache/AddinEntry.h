@@ -1,0 +1,17 @@
+#pragma once
+
+// The functions through which the platform starts and stops the add-in. They have C
+// linkage, so a host that loads the module at run time finds them by these plain names.
+
+#include "CollaborationCacheExport.h"
+
+extern "C"
+{
+    /// Registers the module's component with the collaboration-cache interface library.
+    /// Call once after loading the module.
+    COLLABORATION_CACHE_EXPORT void InitializeAddin();
+
+    /// Withdraws the registration. Caches made before stay usable, but each must be
+    /// destroyed before the module is unloaded: they and their deleters are module code.
+    COLLABORATION_CACHE_EXPORT void UnInitializeAddin();
+}

@@ -1,0 +1,52 @@
+#include "CollaborationCacheComponent.h"
+
+#include "ElementOwnerManager.h"
+#include "ModuleTextRegistry.h"
+
+#include <memory>
+#include <utility>
+
+namespace zavo
+{
+
+namespace
+{
+
+/// A new, empty Cache owned with a new heap deleter of Cache, handed out as Interface.
+/// Should the deleter fail to allocate, the unique_ptr still owns the cache and destroys it
+/// as the exception passes on, so nothing leaks.
+template <class Interface, class Cache> OwnerPtr<Interface> CreateCache()
+{
+    OwnerPtr<Cache> owned(std::make_unique<Cache>());
+    return OwnerPtr<Interface>(std::move(owned));
+}
+
+} // namespace
+
+OwnerPtr<IElementVersionManager> CollaborationCacheComponent::CreateElementVersionManager() const
+{
+    return nullptr;
+}
+
+OwnerPtr<IElementOwnerManager> CollaborationCacheComponent::CreateElementOwnerManager() const
+{
+    return CreateCache<IElementOwnerManager, ElementOwnerManager>();
+}
+
+OwnerPtr<IElementEditPrivilegeManager>
+CollaborationCacheComponent::CreateElementEditPrivilegeManager() const
+{
+    return nullptr;
+}
+
+OwnerPtr<IElementOccupantManager> CollaborationCacheComponent::CreateElementOccupantManager() const
+{
+    return nullptr;
+}
+
+const wchar_t* CollaborationCacheComponent::FindRegisteredText(std::int64_t key) const
+{
+    return ModuleTextRegistry::FindText(key);
+}
+
+} // namespace zavo

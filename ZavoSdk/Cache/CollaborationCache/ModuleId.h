@@ -1,0 +1,13 @@
+#pragma once
+
+#include "CollaborationCacheExport.h"
+#include "ModuleGuid.h"
+
+namespace collaborationcache
+{
+
+/// Names this module: {097AD81E-7DA2-4C1C-A356-5DABFCFF56E0}. Exported for the host;
+/// nothing in the module reads it.
+COLLABORATION_CACHE_EXPORT extern const GUID MODULE_ID;
+
+} // namespace collaborationcache

@@ -1,0 +1,40 @@
+#include "ModuleState.h"
+
+#include "CollaborationCacheComponent.h"
+
+// Every object the module builds at load is defined here, in this one translation unit,
+// because only within one translation unit does the language fix the order: dynamic
+// initialisation follows the order of definition, and teardown runs in the reverse order
+// of construction. Spread over several translation units, the order would be whatever the
+// linker made of them. So, by construction:
+//   load:   the registry's lock, then the registry's empty table, then the component;
+//   unload: the table (releasing every text still stored), then the lock.
+// The component has no teardown at all: its destructor is trivial, so none is registered.
+// Nothing in the module uses these objects during static initialisation or teardown.
+
+namespace zavo
+{
+
+namespace
+{
+registry_detail::RegistryLock g_textRegistryLock;
+registry_detail::TextTable g_textRegistryTable;
+CollaborationCacheComponent g_component;
+} // namespace
+
+registry_detail::RegistryLock& registry_detail::TextRegistryLock() noexcept
+{
+    return g_textRegistryLock;
+}
+
+registry_detail::TextTable& registry_detail::TextRegistryTable() noexcept
+{
+    return g_textRegistryTable;
+}
+
+CollaborationCacheComponent& addin_detail::TheComponent() noexcept
+{
+    return g_component;
+}
+
+} // namespace zavo

@@ -1,0 +1,31 @@
+#pragma once
+
+// The objects of static storage duration that the module builds at load. Only the code
+// that owns each object reaches it through these functions.
+
+#include "RegistryLock.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace zavo
+{
+
+class CollaborationCacheComponent;
+
+namespace registry_detail
+{
+using TextTable = std::unordered_map<std::int64_t, std::wstring>;
+
+RegistryLock& TextRegistryLock() noexcept;
+TextTable& TextRegistryTable() noexcept;
+} // namespace registry_detail
+
+namespace addin_detail
+{
+/// The module's one component, the one that InitializeAddin registers.
+CollaborationCacheComponent& TheComponent() noexcept;
+} // namespace addin_detail
+
+} // namespace zavo
