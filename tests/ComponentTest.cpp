@@ -1,0 +1,270 @@
+// The component, in process: the add-in entry points, the four create operations with
+// their owning pointers and heap deleters, the text lookup, and MODULE_ID.
+#include "AddinEntry.h"
+#include "AllocationProbe.h"
+#include "CollaborationCacheComponent.h"
+#include "ElementOwnerManager.h"
+#include "ModuleId.h"
+#include "ModuleTextRegistry.h"
+#include "WarningCapture.h"
+
+#include "zavo/ICollaborationCacheComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <latch>
+#include <limits>
+#include <new>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace zavo::testing
+{
+namespace
+{
+
+struct OwnerCreation
+{
+    using Interface = IElementOwnerManager;
+    using Cache = ElementOwnerManager;
+    using Value = long long;
+    static constexpr Value kStored = 42;
+    static constexpr Value kNotFound = -1;
+    static OwnerPtr<Interface> Create(const ICollaborationCacheComponent& component)
+    {
+        return component.CreateElementOwnerManager();
+    }
+};
+
+/// The component as a host gets it: registered by InitializeAddin.
+class ComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InitializeAddin();
+        component = ICollaborationCacheComponent::GetRegistered();
+        ASSERT_NE(component, nullptr);
+    }
+    void TearDown() override { UnInitializeAddin(); }
+
+    const ICollaborationCacheComponent* component = nullptr;
+};
+
+template <class Creation> class CreateOperationTest : public ComponentTest
+{
+protected:
+    using Interface = typename Creation::Interface;
+    using Cache = typename Creation::Cache;
+    using Deleter = OwnerPtrDeleter<Cache, std::integral_constant<bool, false>>;
+
+    OwnerPtr<Interface> Create() const { return Creation::Create(*component); }
+
+    static Cache* CacheOf(const OwnerPtr<Interface>& owner)
+    {
+        return dynamic_cast<Cache*>(owner.Get());
+    }
+};
+
+using AllCreations = ::testing::Types<OwnerCreation>;
+TYPED_TEST_SUITE(CreateOperationTest, AllCreations);
+
+TEST(AddinEntryTest, InitializeRegistersTheModulesComponentAndUnInitializeWithdrawsIt)
+{
+    ASSERT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+    InitializeAddin();
+    ICollaborationCacheComponent* registered = ICollaborationCacheComponent::GetRegistered();
+    EXPECT_NE(dynamic_cast<CollaborationCacheComponent*>(registered), nullptr);
+
+    InitializeAddin();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), registered)
+        << "the module has one component";
+
+    UnInitializeAddin();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+}
+
+TYPED_TEST(CreateOperationTest, EveryCallMakesADistinctCacheWithItsOwnDeleter)
+{
+    OwnerPtr<typename TypeParam::Interface> first = this->Create();
+    OwnerPtr<typename TypeParam::Interface> second = this->Create();
+    ASSERT_NE(first.Get(), nullptr);
+    ASSERT_NE(second.Get(), nullptr);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_NE(first.GetDeleter(), second.GetDeleter());
+
+    first->Set(ElementId(7), TypeParam::kStored);
+    EXPECT_EQ(first->Get(ElementId(7)), TypeParam::kStored);
+    EXPECT_EQ(second->Get(ElementId(7)), TypeParam::kNotFound);
+    EXPECT_TRUE(second->GetAll().empty());
+}
+
+TYPED_TEST(CreateOperationTest, NewCacheIsEmptyAndReadsNotFoundWithoutWarnings)
+{
+    WarningCapture warnings;
+    const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
+    EXPECT_TRUE(owner->GetAll().empty());
+    for (const std::int64_t id :
+         {std::int64_t{0}, std::int64_t{7}, std::numeric_limits<std::int64_t>::max()})
+    {
+        EXPECT_EQ(owner->Get(ElementId(id)), TypeParam::kNotFound) << id;
+    }
+    EXPECT_TRUE(warnings.Warnings().empty());
+}
+
+TYPED_TEST(CreateOperationTest, DeleterIsAHeapDeleterOfTheCachesOwnClassHoldingIt)
+{
+    const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
+    auto* deleter = dynamic_cast<typename TestFixture::Deleter*>(owner.GetDeleter());
+    ASSERT_NE(deleter, nullptr);
+    EXPECT_NE(owner.GetDeleter(), GetSharedStaticDeleter());
+    EXPECT_TRUE(deleter->IsHeapAllocated());
+    ASSERT_NE(this->CacheOf(owner), nullptr);
+    EXPECT_EQ(deleter->GetObject(), this->CacheOf(owner));
+}
+
+TYPED_TEST(CreateOperationTest, DestroyingTheOwnerDestroysTheCacheAndThenFreesTheDeleter)
+{
+    OwnerPtr<typename TypeParam::Interface> owner = this->Create();
+    const void* cache = this->CacheOf(owner);
+    const void* deleter = owner.GetDeleter();
+
+    AllocationProbe probe;
+    owner.Reset();
+    const std::vector<AllocationEvent> events = probe.Events();
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_FALSE(events[0].isAllocation);
+    EXPECT_EQ(events[0].address, cache);
+    EXPECT_FALSE(events[1].isAllocation);
+    EXPECT_EQ(events[1].address, deleter);
+}
+
+TYPED_TEST(CreateOperationTest, QueryObjectWithTheCachesClassTypeGivesTheCacheItself)
+{
+    const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
+    EXPECT_EQ(owner->QueryObject(TypeParam::Cache::ClassType()), this->CacheOf(owner));
+    EXPECT_EQ(owner->QueryObject(TypeParam::Interface::InterfaceType()), owner.Get());
+}
+
+// Every allocation of a create operation is made to fail in turn: the cache's own, any its
+// construction makes, and last the heap deleter's. Each failure passes on as bad_alloc and
+// leaves nothing allocated; the deleter's would leak the new cache unless it is destroyed.
+TYPED_TEST(CreateOperationTest, FailedAllocationPassesOnAndLeaksNothing)
+{
+    AllocationProbe probe;
+    {
+        const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
+    }
+    const int allocations = probe.AllocationCount();
+    ASSERT_GE(allocations, 2) << "at least the cache and its deleter";
+
+    for (int failing = 1; failing <= allocations; ++failing)
+    {
+        probe.Restart();
+        probe.FailNthAllocation(failing);
+        EXPECT_THROW(static_cast<void>(this->Create()), std::bad_alloc) << failing;
+        EXPECT_EQ(probe.OutstandingCount(), 0) << "allocation " << failing << " failed";
+    }
+}
+
+TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
+{
+    OwnerPtr<typename TypeParam::Interface> owner = this->Create();
+    UnInitializeAddin();
+    owner->Set(ElementId(3), TypeParam::kStored);
+    EXPECT_EQ(owner->Get(ElementId(3)), TypeParam::kStored);
+    owner->Clear();
+    EXPECT_TRUE(owner->GetAll().empty());
+
+    const void* cache = this->CacheOf(owner);
+    const void* deleter = owner.GetDeleter();
+    AllocationProbe probe;
+    owner.Reset();
+    const std::vector<AllocationEvent> events = probe.Events();
+    for (const void* address : {cache, deleter})
+    {
+        EXPECT_NE(std::find_if(events.begin(), events.end(),
+                               [&](const AllocationEvent& event)
+                               { return !event.isAllocation && event.address == address; }),
+                  events.end());
+    }
+}
+
+TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticDeleterEmpty)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 50;
+    std::latch start(kThreads);
+    std::vector<std::vector<OwnerPtr<typename TypeParam::Interface>>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                start.arrive_and_wait();
+                for (int i = 0; i < kPerThread; ++i)
+                {
+                    made[t].push_back(this->Create());
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+
+    std::set<const void*> caches;
+    std::set<const void*> deleters;
+    for (const auto& ofThread : made)
+    {
+        for (const auto& owner : ofThread)
+        {
+            caches.insert(owner.Get());
+            deleters.insert(owner.GetDeleter());
+            EXPECT_TRUE(owner.GetDeleter()->IsHeapAllocated());
+        }
+    }
+    EXPECT_EQ(caches.size(), static_cast<std::size_t>(kThreads * kPerThread));
+    EXPECT_EQ(deleters.size(), static_cast<std::size_t>(kThreads * kPerThread));
+    EXPECT_EQ(static_cast<SharedStaticDeleter*>(GetSharedStaticDeleter())->GetObject(), nullptr);
+}
+
+TEST_F(ComponentTest, FreshModuleHasNoRegisteredText)
+{
+    for (const std::int64_t key :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1},
+          std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
+    {
+        EXPECT_EQ(component->FindRegisteredText(key), nullptr) << key;
+    }
+}
+
+TEST_F(ComponentTest, FindRegisteredTextHandsOutTheRegistrysOwnText)
+{
+    const wchar_t* stored = ModuleTextRegistry::SetText(12, L"zwölf", false);
+    EXPECT_EQ(component->FindRegisteredText(12), stored);
+    EXPECT_EQ(component->FindRegisteredText(13), nullptr);
+    ModuleTextRegistry::RemoveText(12);
+    EXPECT_EQ(component->FindRegisteredText(12), nullptr);
+}
+
+TEST(ModuleIdTest, HoldsTheSixteenBytesOfTheModulesGuid)
+{
+    constexpr std::array<unsigned char, 16> kBytes = {0x1E, 0xD8, 0x7A, 0x09, 0xA2, 0x7D,
+                                                      0x1C, 0x4C, 0xA3, 0x56, 0x5D, 0xAB,
+                                                      0xFC, 0xFF, 0x56, 0xE0};
+    static_assert(sizeof(collaborationcache::MODULE_ID) == kBytes.size());
+    EXPECT_EQ(std::memcmp(&collaborationcache::MODULE_ID, kBytes.data(), kBytes.size()), 0);
+    EXPECT_EQ(collaborationcache::MODULE_ID.Data1, 0x097AD81EU);
+    EXPECT_EQ(collaborationcache::MODULE_ID.Data2, 0x7DA2U);
+    EXPECT_EQ(collaborationcache::MODULE_ID.Data3, 0x4C1CU);
+}
+
+} // namespace
+} // namespace zavo::testing
