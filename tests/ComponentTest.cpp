@@ -3,7 +3,10 @@
 #include "AddinEntry.h"
 #include "AllocationProbe.h"
 #include "CollaborationCacheComponent.h"
+#include "ElementEditPrivilegeManager.h"
+#include "ElementOccupantManager.h"
 #include "ElementOwnerManager.h"
+#include "ElementVersionManager.h"
 #include "ModuleId.h"
 #include "ModuleTextRegistry.h"
 #include "WarningCapture.h"
@@ -28,17 +31,39 @@ namespace zavo::testing
 namespace
 {
 
-struct OwnerCreation
+// One per create operation: what it makes, and a value that its cache stores.
+template <class CacheClass, class InterfaceClass, class ValueType, ValueType kStoredValue,
+          ValueType kNotFoundValue,
+          OwnerPtr<InterfaceClass> (ICollaborationCacheComponent::*kCreate)() const>
+struct Creation
 {
-    using Interface = IElementOwnerManager;
-    using Cache = ElementOwnerManager;
-    using Value = long long;
-    static constexpr Value kStored = 42;
-    static constexpr Value kNotFound = -1;
+    using Cache = CacheClass;
+    using Interface = InterfaceClass;
+    using Value = ValueType;
+    static constexpr Value kStored = kStoredValue;
+    static constexpr Value kNotFound = kNotFoundValue;
     static OwnerPtr<Interface> Create(const ICollaborationCacheComponent& component)
     {
-        return component.CreateElementOwnerManager();
+        return (component.*kCreate)();
     }
+};
+
+struct VersionCreation : Creation<ElementVersionManager, IElementVersionManager, int, 3, -1,
+                                  &ICollaborationCacheComponent::CreateElementVersionManager>
+{
+};
+struct OwnerCreation : Creation<ElementOwnerManager, IElementOwnerManager, long long, 42, -1,
+                                &ICollaborationCacheComponent::CreateElementOwnerManager>
+{
+};
+struct EditPrivilegeCreation
+    : Creation<ElementEditPrivilegeManager, IElementEditPrivilegeManager, bool, true, false,
+               &ICollaborationCacheComponent::CreateElementEditPrivilegeManager>
+{
+};
+struct OccupantCreation : Creation<ElementOccupantManager, IElementOccupantManager, long long, 42,
+                                   -1, &ICollaborationCacheComponent::CreateElementOccupantManager>
+{
 };
 
 /// The component as a host gets it: registered by InitializeAddin.
@@ -71,7 +96,8 @@ protected:
     }
 };
 
-using AllCreations = ::testing::Types<OwnerCreation>;
+using AllCreations =
+    ::testing::Types<VersionCreation, OwnerCreation, EditPrivilegeCreation, OccupantCreation>;
 TYPED_TEST_SUITE(CreateOperationTest, AllCreations);
 
 TEST(AddinEntryTest, InitializeRegistersTheModulesComponentAndUnInitializeWithdrawsIt)

@@ -1,6 +1,9 @@
 #include "CollaborationCacheComponent.h"
 
+#include "ElementEditPrivilegeManager.h"
+#include "ElementOccupantManager.h"
 #include "ElementOwnerManager.h"
+#include "ElementVersionManager.h"
 #include "ModuleTextRegistry.h"
 
 #include <memory>
@@ -25,7 +28,7 @@ template <class Interface, class Cache> OwnerPtr<Interface> CreateCache()
 
 OwnerPtr<IElementVersionManager> CollaborationCacheComponent::CreateElementVersionManager() const
 {
-    return nullptr;
+    return CreateCache<IElementVersionManager, ElementVersionManager>();
 }
 
 OwnerPtr<IElementOwnerManager> CollaborationCacheComponent::CreateElementOwnerManager() const
@@ -36,12 +39,12 @@ OwnerPtr<IElementOwnerManager> CollaborationCacheComponent::CreateElementOwnerMa
 OwnerPtr<IElementEditPrivilegeManager>
 CollaborationCacheComponent::CreateElementEditPrivilegeManager() const
 {
-    return nullptr;
+    return CreateCache<IElementEditPrivilegeManager, ElementEditPrivilegeManager>();
 }
 
 OwnerPtr<IElementOccupantManager> CollaborationCacheComponent::CreateElementOccupantManager() const
 {
-    return nullptr;
+    return CreateCache<IElementOccupantManager, ElementOccupantManager>();
 }
 
 const wchar_t* CollaborationCacheComponent::FindRegisteredText(std::int64_t key) const
