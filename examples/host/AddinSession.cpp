@@ -1,0 +1,62 @@
+#include "AddinSession.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace collabcache_host
+{
+
+namespace
+{
+
+template <class Pointer>
+Pointer Required(Pointer pointer, const std::filesystem::path& path, const char* name)
+{
+    if (pointer == nullptr)
+    {
+        throw std::runtime_error(path.filename().string() + " exports no " + name +
+                                 "; is it the CollaborationCache module?");
+    }
+    return pointer;
+}
+
+} // namespace
+
+AddinSession::AddinSession(const std::filesystem::path& modulePath) : m_library(modulePath)
+{
+    const auto initialize =
+        Required(m_library.FunctionNamed<AddinEntryFunction>(kInitializeAddinSymbol), modulePath,
+                 kInitializeAddinSymbol);
+    m_unInitialize = Required(m_library.FunctionNamed<AddinEntryFunction>(kUnInitializeAddinSymbol),
+                              modulePath, kUnInitializeAddinSymbol);
+    m_moduleId =
+        Required(static_cast<const collaborationcache::GUID*>(m_library.Symbol(kModuleIdSymbol)),
+                 modulePath, "MODULE_ID");
+
+    initialize();
+    m_component = zavo::ICollaborationCacheComponent::GetRegistered();
+    if (m_component == nullptr)
+    {
+        m_unInitialize();
+        throw std::runtime_error(modulePath.filename().string() +
+                                 ": InitializeAddin registered no component");
+    }
+}
+
+AddinSession::~AddinSession()
+{
+    End();
+}
+
+void AddinSession::End() noexcept
+{
+    if (m_unInitialize != nullptr)
+    {
+        m_unInitialize();
+        m_unInitialize = nullptr;
+        m_component = nullptr;
+    }
+    m_library.Close();
+}
+
+} // namespace collabcache_host

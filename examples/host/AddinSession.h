@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ModuleLibrary.h"
+#include "ModuleSymbols.h"
+
+#include "ModuleGuid.h"
+#include "zavo/ICollaborationCacheComponent.h"
+
+#include <filesystem>
+
+namespace collabcache_host
+{
+
+/// What the platform does with an add-in: load the module by path, find its entry
+/// functions and MODULE_ID by name, call InitializeAddin and take the component it
+/// registered. Ending the session calls UnInitializeAddin and unloads the module, so every
+/// cache made through the component must be destroyed before.
+class AddinSession
+{
+public:
+    /// Throws std::runtime_error naming what is missing when the library cannot be loaded,
+    /// lacks an export, or registers no component.
+    explicit AddinSession(const std::filesystem::path& modulePath);
+    ~AddinSession();
+    AddinSession(const AddinSession&) = delete;
+    AddinSession& operator=(const AddinSession&) = delete;
+
+    const zavo::ICollaborationCacheComponent& Component() const noexcept { return *m_component; }
+    const collaborationcache::GUID& ModuleId() const noexcept { return *m_moduleId; }
+
+    /// UnInitializeAddin, then unloading; done once, by the first call or the destructor.
+    void End() noexcept;
+
+private:
+    ModuleLibrary m_library;
+    AddinEntryFunction m_unInitialize = nullptr;
+    const collaborationcache::GUID* m_moduleId = nullptr;
+    const zavo::ICollaborationCacheComponent* m_component = nullptr;
+};
+
+} // namespace collabcache_host

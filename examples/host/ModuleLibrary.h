@@ -1,0 +1,45 @@
+#pragma once
+
+// The one operating-system difference of loading a module: dlopen and dlsym, or
+// LoadLibraryW and GetProcAddress on Windows.
+
+#include <filesystem>
+#include <string>
+
+namespace collabcache_host
+{
+
+/// A dynamic library loaded by path, unloaded when this object is destroyed or Close()d.
+class ModuleLibrary
+{
+public:
+    /// Loads the library at `path`; throws std::runtime_error naming the path and the
+    /// loader's reason when it cannot.
+    explicit ModuleLibrary(const std::filesystem::path& path);
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    /// The address of the exported symbol `name`, or null when the library has none.
+    void* Symbol(const char* name) const;
+
+    /// The exported function `name` as a `Function` pointer, or null.
+    template <class Function> Function FunctionNamed(const char* name) const
+    {
+        return reinterpret_cast<Function>(FunctionAddress(name));
+    }
+
+    /// Unloads the library; the loader runs its static teardown.
+    void Close() noexcept;
+
+    /// Whether the library at `path` is loaded in this process now.
+    static bool IsLoaded(const std::filesystem::path& path);
+
+private:
+    using AnyFunction = void (*)();
+    AnyFunction FunctionAddress(const char* name) const;
+
+    void* m_handle = nullptr;
+};
+
+} // namespace collabcache_host

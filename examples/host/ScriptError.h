@@ -1,0 +1,16 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace collabcache_host
+{
+
+/// A fault of one script line: the run stops and the message is shown with the line.
+class ScriptError : public std::runtime_error
+{
+public:
+    explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
+};
+
+} // namespace collabcache_host

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "zavo/DebugMessageMgr.h"
+
+#include <ostream>
+
+namespace collabcache_host
+{
+
+/// While alive, the platform's debug warnings are printed to `out` as they happen, one
+/// line each, among the results they belong to.
+class WarningPrinter final : public zavo::IDebugWarningSink
+{
+public:
+    explicit WarningPrinter(std::ostream& out);
+    ~WarningPrinter();
+    WarningPrinter(const WarningPrinter&) = delete;
+    WarningPrinter& operator=(const WarningPrinter&) = delete;
+
+    void OnDebugWarning(const zavo::DebugWarning& warning) override;
+
+private:
+    std::ostream& m_out;
+    zavo::IDebugWarningSink* m_previous;
+};
+
+} // namespace collabcache_host

@@ -1,0 +1,168 @@
+// collabcache-host: loads the CollaborationCache module as the platform does and runs a
+// demonstration or a script of commands against the component it registers.
+#include "AddinSession.h"
+#include "Demonstration.h"
+#include "ExecutableDirectory.h"
+#include "ResultText.h"
+#include "ScriptInterpreter.h"
+#include "WarningPrinter.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using collabcache_host::AddinSession;
+using collabcache_host::ScriptInterpreter;
+
+constexpr int kScriptFault = 1;
+constexpr int kUsageOrSetupFault = 2;
+
+struct Options
+{
+    bool help = false;
+    std::optional<std::string> script;
+    std::optional<std::filesystem::path> module;
+};
+
+std::string Usage()
+{
+    return "Usage: collabcache-host [--module LIBRARY] [--script FILE | --script -] | --help\n"
+           "\n"
+           "Loads the CollaborationCache module (by default the one built beside this\n"
+           "program), calls InitializeAddin, and takes the component it registers.\n"
+           "Without --script it runs a short demonstration; with --script it runs the\n"
+           "commands of FILE (- for standard input), one per line. Each command is shown\n"
+           "after \"> \", followed by its result and any warning the module reports.\n"
+           "The first faulty line stops the run. At the end every cache is destroyed,\n"
+           "then UnInitializeAddin is called and the module unloaded.\n"
+           "\n"
+           "Exit status: 0 done, 1 a faulty script line, 2 a usage or loading fault.\n"
+           "\n";
+}
+
+/// The options, or a message for a command line that is not understood.
+Options ParseOptions(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& argument = arguments[i];
+        const auto value = [&]() -> std::string
+        {
+            if (i + 1 == arguments.size())
+            {
+                throw std::invalid_argument(argument + " needs a value");
+            }
+            return arguments[++i];
+        };
+        if (argument == "--help" || argument == "-h")
+        {
+            options.help = true;
+        }
+        else if (argument == "--script" && !options.script)
+        {
+            options.script = value();
+        }
+        else if (argument == "--module" && !options.module)
+        {
+            options.module = std::filesystem::path(value());
+        }
+        else
+        {
+            throw std::invalid_argument("unexpected argument '" + argument + "'");
+        }
+    }
+    return options;
+}
+
+std::filesystem::path DefaultModulePath()
+{
+    // The module's path relative to this program's directory in the build tree.
+    return collabcache_host::ExecutableDirectory() / COLLABCACHE_DEFAULT_MODULE;
+}
+
+int RunDemonstration(const std::filesystem::path& modulePath)
+{
+    std::cout << "Loading " << modulePath.filename().string()
+              << " by path and calling its InitializeAddin.\n";
+    AddinSession session(modulePath);
+    std::cout << "The module registered its component; MODULE_ID is "
+              << collabcache_host::GuidText(session.ModuleId()) << ".\n"
+              << "Each command below calls the component or one cache through its interface.\n\n";
+    {
+        ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
+        std::istringstream script{std::string(collabcache_host::DemonstrationScript())};
+        if (interpreter.RunScript(script, "demonstration", std::cerr) != 0)
+        {
+            return kScriptFault;
+        }
+    }
+    session.End();
+    std::cout << "\nCalled UnInitializeAddin and unloaded the module.\n";
+    return 0;
+}
+
+int RunScriptFile(const std::filesystem::path& modulePath, const std::string& scriptPath)
+{
+    std::ifstream file;
+    if (scriptPath != "-")
+    {
+        file.open(scriptPath);
+        if (!file)
+        {
+            std::cerr << "collabcache-host: cannot open the script " << scriptPath << '\n';
+            return kUsageOrSetupFault;
+        }
+    }
+    std::istream& script = scriptPath == "-" ? std::cin : file;
+    AddinSession session(modulePath);
+    ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
+    const int status =
+        interpreter.RunScript(script, scriptPath == "-" ? "<stdin>" : scriptPath, std::cerr);
+    interpreter.DestroyAll();
+    session.End();
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    try
+    {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    }
+    catch (const std::invalid_argument& error)
+    {
+        std::cerr << "collabcache-host: " << error.what() << "\n\n" << Usage();
+        return kUsageOrSetupFault;
+    }
+    if (options.help)
+    {
+        std::cout << Usage() << ScriptInterpreter::CommandHelp();
+        return 0;
+    }
+
+    try
+    {
+        const collabcache_host::WarningPrinter warnings(std::cout);
+        const std::filesystem::path modulePath = options.module.value_or(DefaultModulePath());
+        return options.script ? RunScriptFile(modulePath, *options.script)
+                              : RunDemonstration(modulePath);
+    }
+    catch (const std::exception& error)
+    {
+        std::cout.flush();
+        std::cerr << "collabcache-host: " << error.what() << '\n';
+        return kUsageOrSetupFault;
+    }
+}
