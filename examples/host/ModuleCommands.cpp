@@ -153,14 +153,14 @@ void ModuleId(ScriptContext& context, ScriptArguments& arguments)
 }
 
 constexpr std::array kModuleCommands = {
-    ScriptCommand{"create", "create KIND NAME",
-                  "a new cache from the component's Create operation for KIND", Create},
+    ScriptCommand{"create", "create KIND NAME", "a new cache from the component's Create operation",
+                  Create},
     ScriptCommand{"destroy", "destroy NAME", "destroys the cache through its deleter", Destroy},
-    ScriptCommand{"copy", "copy NAME NEWNAME",
-                  "a new cache of the same kind holding everything NAME holds", Copy},
-    ScriptCommand{"caches", "caches", "the caches made and not destroyed, by name", Caches},
-    ScriptCommand{"text", "text KEY", "the component's FindRegisteredText(KEY), or null", Text},
-    ScriptCommand{"module-id", "module-id", "the module's exported MODULE_ID", ModuleId},
+    ScriptCommand{"copy", "copy NAME NEWNAME", "a new cache of NAME's kind with all NAME holds",
+                  Copy},
+    ScriptCommand{"caches", "caches", "the caches not destroyed yet, by name", Caches},
+    ScriptCommand{"text", "text KEY", "FindRegisteredText(KEY): the text, or null", Text},
+    ScriptCommand{"module-id", "module-id", "the MODULE_ID that the module exports", ModuleId},
 };
 
 } // namespace

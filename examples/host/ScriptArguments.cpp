@@ -90,9 +90,8 @@ std::vector<std::string> SplitWords(std::string_view line)
     return words;
 }
 
-ScriptArguments::ScriptArguments(std::string command, std::vector<std::string> words,
-                                 std::string usage)
-    : m_command(std::move(command)), m_words(std::move(words)), m_usage(std::move(usage))
+ScriptArguments::ScriptArguments(std::vector<std::string> words, std::string usage)
+    : m_words(std::move(words)), m_usage(std::move(usage))
 {
 }
 
@@ -123,7 +122,7 @@ void ScriptArguments::End() const
 
 ScriptError ScriptArguments::Error(const std::string& message) const
 {
-    return ScriptError(m_command + ": " + message + " (usage: " + m_usage + ")");
+    return ScriptError(message + " (usage: " + m_usage + ")");
 }
 
 std::int64_t ParseInt64(const std::string& word, const char* what)

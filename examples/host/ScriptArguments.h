@@ -25,7 +25,7 @@ std::vector<std::string> SplitWords(std::string_view line);
 class ScriptArguments
 {
 public:
-    ScriptArguments(std::string command, std::vector<std::string> words, std::string usage);
+    ScriptArguments(std::vector<std::string> words, std::string usage);
 
     /// The next word; throws ScriptError naming `what` when there is none.
     std::string Next(const char* what);
@@ -38,7 +38,6 @@ public:
     [[nodiscard]] ScriptError Error(const std::string& message) const;
 
 private:
-    std::string m_command;
     std::vector<std::string> m_words;
     std::size_t m_next = 0;
     std::string m_usage;

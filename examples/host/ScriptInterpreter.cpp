@@ -69,8 +69,15 @@ void ScriptInterpreter::RunLine(std::string_view line)
         throw ScriptError("unknown command '" + words.front() + "' (--help lists the commands)");
     }
     words.erase(words.begin());
-    ScriptArguments arguments(command->name, std::move(words), command->usage);
-    command->run(m_context, arguments);
+    ScriptArguments arguments(std::move(words), command->usage);
+    try
+    {
+        command->run(m_context, arguments);
+    }
+    catch (const ScriptError& error)
+    {
+        throw ScriptError(std::string(command->name) + ": " + error.what());
+    }
 }
 
 int ScriptInterpreter::RunScript(std::istream& script, const std::string& scriptName,
@@ -124,7 +131,10 @@ std::string ScriptInterpreter::CommandHelp()
             "\n"
             "KIND is one of " +
             KindNames() +
-            ".\n"
+            ".\nEvery kind has every operation above except these:\n"
+            "  get-batch for all but edit-privilege; get-into for version and edit-privilege,\n"
+            "  whose form also prints whether every valid listed element may be edited;\n"
+            "  reverse for owner and occupant; the lock commands for edit-privilege.\n"
             "ELEMENT and KEY are signed 64-bit integers, as are OWNER and OCCUPANT values;\n"
             "VERSION values are signed 32-bit integers; EDITABLE values are true or false.\n"
             "A LOCKID with spaces, or the empty one, is written in double quotes: \"\".\n"

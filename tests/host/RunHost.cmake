@@ -1,0 +1,57 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs collabcache-host and compares everything it prints (standard output and standard
+# error, merged in the order written) and its exit status with an expected transcript.
+#
+#   HOST      the host program
+#   EXPECTED  the expected transcript; its last line is "[exit STATUS]"
+#   SCRIPT_FROM_TRANSCRIPT  when true, the script is the commands that the transcript
+#             shows after "> ", given on standard input (--script -); ARGS is not used.
+#             Lines "[not run] COMMAND" belong to the script too, but must not run: they
+#             follow the faulty line, and no trace of them may appear in the output.
+#   ARGS      otherwise, the host's arguments, joined by |
+#   WORKDIR   the directory to run in
+#   UPDATE    when true, writes the actual transcript to EXPECTED instead of comparing
+#
+# Source line numbers in warnings are written LINE, so that a change elsewhere in a cache's
+# source does not touch every transcript; the tests of the caches check the lines.
+file(READ "${EXPECTED}" expected)
+
+if(SCRIPT_FROM_TRANSCRIPT)
+    file(STRINGS "${EXPECTED}" commands REGEX "^(> |\\[not run\\] )" ENCODING UTF-8)
+    set(script "")
+    set(not_run "")
+    foreach(command IN LISTS commands)
+        if(command MATCHES "^> (.*)$")
+            string(APPEND script "${CMAKE_MATCH_1}\n")
+        else()
+            string(APPEND not_run "${command}\n")
+            string(REGEX REPLACE "^\\[not run\\] " "" command "${command}")
+            string(APPEND script "${command}\n")
+        endif()
+    endforeach()
+    string(REGEX REPLACE "\\[not run\\] [^\n]*\n" "" expected "${expected}")
+    get_filename_component(name "${EXPECTED}" NAME_WE)
+    set(script_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.script")
+    file(WRITE "${script_file}" "${script}")
+    execute_process(COMMAND "${HOST}" --script -
+        INPUT_FILE "${script_file}"
+        WORKING_DIRECTORY "${WORKDIR}"
+        OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
+else()
+    string(REPLACE "|" ";" arguments "${ARGS}")
+    execute_process(COMMAND "${HOST}" ${arguments}
+        WORKING_DIRECTORY "${WORKDIR}"
+        OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
+endif()
+
+string(REGEX REPLACE "(\\.cpp):[0-9]+," "\\1:LINE," actual "${actual}")
+string(APPEND actual "[exit ${status}]\n")
+
+if(UPDATE)
+    string(REGEX REPLACE "(\\[exit [0-9]+\\]\n)$" "${not_run}\\1" actual "${actual}")
+    file(WRITE "${EXPECTED}" "${actual}")
+    message(STATUS "Wrote ${EXPECTED}")
+elseif(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "The host's transcript differs from ${EXPECTED}.\n"
+        "--- actual ---\n${actual}--- expected ---\n${expected}")
+endif()
