@@ -228,6 +228,7 @@ TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticD
     std::latch start(kThreads);
     std::vector<std::vector<OwnerPtr<typename TypeParam::Interface>>> made(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
     {
         threads.emplace_back(

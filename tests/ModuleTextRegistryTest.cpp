@@ -182,6 +182,7 @@ TEST_F(ModuleTextRegistryTest, SeveralThreadsSetFindAndRemoveAtOnce)
     std::latch start(kThreads);
     std::vector<int> mismatches(kThreads, 0);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t)
     {
         threads.emplace_back(
@@ -244,6 +245,7 @@ TEST_F(ModuleTextRegistryTest, ClearTextsRunsWhileOtherThreadsSetFindAndRemove)
     std::latch start(kThreads + 1);
     std::vector<int> nullResults(kThreads, 0);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads + 1);
     for (int t = 0; t < kThreads; ++t)
     {
         threads.emplace_back(
