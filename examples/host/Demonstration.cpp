@@ -6,7 +6,9 @@ namespace collabcache_host
 std::string_view DemonstrationScript()
 {
     return R"(echo == The typical request: element 42 gets the owner 7 ==
+echo The component's CreateElementOwnerManager makes a new, empty owner cache:
 create owner owners
+echo Set(ElementId 42, 7) stores the owner 7 under element 42:
 set owners 42 7
 echo Get(ElementId 42) gives the owner:
 get owners 42
@@ -25,10 +27,12 @@ get-batch owners 42 43 -3
 echo
 echo == Occupants: the same rules, with the reserved occupant -1 ==
 create occupant occupants
+echo A batch Set stores entry by entry; elements 10 and 11 get the occupant 3:
 set-batch occupants 10=3 11=3 12=4
 reverse occupants 3
 set occupants 10 -1
 delete occupants 11
+echo GetAll shows the whole table:
 all occupants
 
 echo
@@ -65,7 +69,7 @@ echo The module's text registry starts empty, so every key reads as null:
 text 1
 module-id
 echo
-echo Every cache is destroyed through its deleter before the module is unloaded:
+echo Every cache is destroyed through its deleter (module code) before the module is unloaded:
 destroy owners
 destroy occupants
 destroy versions
