@@ -2,7 +2,8 @@
 
 // The printed forms of results. What the module leaves in no particular order (the entries
 // of a map, the elements of a reverse lookup) is printed sorted, so that the same state
-// always prints the same; a lock group's list keeps its stored order, which is specified.
+// always prints the same; a lock group's list keeps its stored order, which is the order it was set
+// in.
 
 #include "ModuleGuid.h"
 #include "zavo/ElementId.h"
