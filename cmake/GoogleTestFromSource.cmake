@@ -1,0 +1,23 @@
+# GoogleTest and GoogleMock built from their sources with this build's compiler, for a
+# cross-build, where the host's prebuilt libraries do not fit. Defines GTest::gtest,
+# GTest::gtest_main, GTest::gmock and GTest::gmock_main.
+set(ZAVO_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
+    "Source tree of GoogleTest (Debian's package googletest puts it in /usr/src/googletest)")
+if(NOT EXISTS "${ZAVO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
+    message(FATAL_ERROR "No GoogleTest sources in ${ZAVO_GOOGLETEST_SOURCE_DIR}; install the "
+        "Debian package googletest or set ZAVO_GOOGLETEST_SOURCE_DIR.")
+endif()
+
+set(BUILD_GMOCK ON)
+set(INSTALL_GTEST OFF)
+# Only MSVC reads this: the test programs use the same C runtime DLL as the code they test.
+set(gtest_force_shared_crt ON)
+# SYSTEM: GoogleTest's headers are not held to this project's warnings.
+add_subdirectory("${ZAVO_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest"
+    EXCLUDE_FROM_ALL SYSTEM)
+
+foreach(library gtest gtest_main gmock gmock_main)
+    if(NOT TARGET GTest::${library})
+        add_library(GTest::${library} ALIAS ${library})
+    endif()
+endforeach()
