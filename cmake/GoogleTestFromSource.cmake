@@ -10,8 +10,6 @@ endif()
 
 set(BUILD_GMOCK ON)
 set(INSTALL_GTEST OFF)
-# Only MSVC reads this: the test programs use the same C runtime DLL as the code they test.
-set(gtest_force_shared_crt ON)
 # SYSTEM: GoogleTest's headers are not held to this project's warnings.
 add_subdirectory("${ZAVO_GOOGLETEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest"
     EXCLUDE_FROM_ALL SYSTEM)
