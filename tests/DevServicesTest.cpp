@@ -1,4 +1,5 @@
 // The developer-services stand-in: interned strings, the debug-message manager, wide text.
+#include "StartGate.h"
 #include "WarningCapture.h"
 
 #include "zavo/DebugMessageMgr.h"
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
 #include <thread>
 
 namespace zavo
@@ -33,7 +33,7 @@ TEST(UniqueStringTest, OneObjectPerTextWhoseCharactersNeverMove)
 TEST(UniqueStringTest, ConcurrentFirstFindsAgreeOnOneObject)
 {
     constexpr int kThreads = 8;
-    std::latch start(kThreads);
+    testing::StartGate start(kThreads);
     std::vector<const UniqueString*> seen(kThreads);
     std::vector<std::thread> threads;
     threads.reserve(kThreads);
@@ -42,7 +42,7 @@ TEST(UniqueStringTest, ConcurrentFirstFindsAgreeOnOneObject)
         threads.emplace_back(
             [&, i]
             {
-                start.arrive_and_wait();
+                start.ArriveAndWait();
                 seen[i] = UniqueString::Find("raced-text", true);
             });
     }

@@ -1,5 +1,6 @@
 // Behaviour every cache class shares, run against each class through its platform interface.
 #include "CacheTraits.h"
+#include "StartGate.h"
 #include "WarningCapture.h"
 
 #include "zavo/UniqueString.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <latch>
 #include <limits>
 #include <thread>
 
@@ -203,7 +203,7 @@ TYPED_TEST(CacheConventionsTest, ClassTypeFirstCalledFromManyThreadsAtOnceGivesO
 {
     using Cache = typename TypeParam::Cache;
     constexpr int kThreads = 16;
-    std::latch start(kThreads);
+    StartGate start(kThreads);
     std::vector<const char*> seen(kThreads);
     std::vector<std::thread> threads;
     threads.reserve(kThreads);
@@ -212,7 +212,7 @@ TYPED_TEST(CacheConventionsTest, ClassTypeFirstCalledFromManyThreadsAtOnceGivesO
         threads.emplace_back(
             [&, i]
             {
-                start.arrive_and_wait();
+                start.ArriveAndWait();
                 seen[i] = Cache::ClassType();
             });
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+
+namespace zavo::testing
+{
+
+/// Lets a fixed number of threads start together: each arrives and waits until the last one
+/// has arrived. Does what std::latch's arrive_and_wait does, which on Windows GCC 12's
+/// libstdc++ cannot be trusted with: without a futex it tests the counter and then waits on
+/// a condition variable that the last arrival notifies without taking the mutex, so a
+/// thread can miss its wake-up and the test hangs.
+class StartGate
+{
+public:
+    explicit StartGate(int threads) : m_missing(threads) {}
+    StartGate(const StartGate&) = delete;
+    StartGate& operator=(const StartGate&) = delete;
+
+    void ArriveAndWait()
+    {
+        std::unique_lock lock(m_mutex);
+        if (--m_missing == 0)
+        {
+            m_allArrived.notify_all();
+            return;
+        }
+        m_allArrived.wait(lock, [this] { return m_missing == 0; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_allArrived;
+    int m_missing;
+};
+
+} // namespace zavo::testing
