@@ -7,7 +7,8 @@
 # the session, and every Wine process of it, after the last such test.
 #
 # Sets ZAVO_WINE_TEST_PROPERTIES, the test properties that such a test needs, and
-# ZAVO_TEST_SOURCE_DIR, the source tree as a path that a Windows program can open.
+# ZAVO_TEST_PATH_PREFIX, which makes an absolute path of the build machine one that a Windows
+# program can open.
 
 find_program(ZAVO_WINE NAMES wine wine64 REQUIRED)
 find_program(ZAVO_WINESERVER NAMES wineserver REQUIRED)
@@ -24,7 +25,7 @@ endif()
 set(ZAVO_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine_session)
 
 # Wine's drive Z: is the root of the Unix file system.
-set(ZAVO_TEST_SOURCE_DIR "Z:${PROJECT_SOURCE_DIR}")
+set(ZAVO_TEST_PATH_PREFIX "Z:")
 
 # Adds the setup and cleanup of the fixture wine_session; call it where enable_testing() is.
 function(zavo_add_wine_session_tests)
