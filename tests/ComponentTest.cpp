@@ -9,6 +9,7 @@
 #include "ElementVersionManager.h"
 #include "ModuleId.h"
 #include "ModuleTextRegistry.h"
+#include "StartGate.h"
 #include "WarningCapture.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
@@ -19,7 +20,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <latch>
 #include <limits>
 #include <new>
 #include <set>
@@ -225,7 +225,7 @@ TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticD
 {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 50;
-    std::latch start(kThreads);
+    StartGate start(kThreads);
     std::vector<std::vector<OwnerPtr<typename TypeParam::Interface>>> made(kThreads);
     std::vector<std::thread> threads;
     threads.reserve(kThreads);
@@ -234,7 +234,7 @@ TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticD
         threads.emplace_back(
             [&, t]
             {
-                start.arrive_and_wait();
+                start.ArriveAndWait();
                 for (int i = 0; i < kPerThread; ++i)
                 {
                     made[t].push_back(this->Create());

@@ -2,11 +2,11 @@
 // out as pointers into the table's own storage.
 #include "ModuleTextRegistry.h"
 #include "AllocationProbe.h"
+#include "StartGate.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <latch>
 #include <limits>
 #include <new>
 #include <string>
@@ -179,7 +179,7 @@ TEST_F(ModuleTextRegistryTest, SeveralThreadsSetFindAndRemoveAtOnce)
     constexpr int kThreads = 4;
     constexpr Key kKeysPerThread = 16;
     constexpr int kRounds = 300;
-    std::latch start(kThreads);
+    StartGate start(kThreads);
     std::vector<int> mismatches(kThreads, 0);
     std::vector<std::thread> threads;
     threads.reserve(kThreads);
@@ -188,7 +188,7 @@ TEST_F(ModuleTextRegistryTest, SeveralThreadsSetFindAndRemoveAtOnce)
         threads.emplace_back(
             [&, t]
             {
-                start.arrive_and_wait();
+                start.ArriveAndWait();
                 const Key first = t * kKeysPerThread;
                 for (int round = 0; round < kRounds; ++round)
                 {
@@ -242,7 +242,7 @@ TEST_F(ModuleTextRegistryTest, ClearTextsRunsWhileOtherThreadsSetFindAndRemove)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
-    std::latch start(kThreads + 1);
+    StartGate start(kThreads + 1);
     std::vector<int> nullResults(kThreads, 0);
     std::vector<std::thread> threads;
     threads.reserve(kThreads + 1);
@@ -251,7 +251,7 @@ TEST_F(ModuleTextRegistryTest, ClearTextsRunsWhileOtherThreadsSetFindAndRemove)
         threads.emplace_back(
             [&, t]
             {
-                start.arrive_and_wait();
+                start.ArriveAndWait();
                 for (int round = 0; round < kRounds; ++round)
                 {
                     const Key key = (round * kThreads + t) % 64;
@@ -266,7 +266,7 @@ TEST_F(ModuleTextRegistryTest, ClearTextsRunsWhileOtherThreadsSetFindAndRemove)
     threads.emplace_back(
         [&]
         {
-            start.arrive_and_wait();
+            start.ArriveAndWait();
             for (int round = 0; round < kRounds / 10; ++round)
             {
                 ModuleTextRegistry::ClearTexts();

@@ -11,6 +11,10 @@ cmake_minimum_required(VERSION 3.25)
 #   ARGS      otherwise, the host's arguments, joined by |
 #   WORKDIR   the directory to run in
 #   UPDATE    when true, writes the actual transcript to EXPECTED instead of comparing
+#   EMULATOR  when set, the command that runs HOST (Wine, for a Windows host)
+#   FILE_NAMES  the transcripts name the project's libraries by their Linux file names; each
+#             pair "LINUX_NAME=NAME" of this list, joined by |, gives the name on the system
+#             under test, which the expected transcript takes (and a written one gives back)
 #
 # Source line numbers in warnings are written LINE, so that a change elsewhere in a cache's
 # source does not touch every transcript; the tests of the caches check the lines.
@@ -33,19 +37,31 @@ if(SCRIPT_FROM_TRANSCRIPT)
     get_filename_component(name "${EXPECTED}" NAME_WE)
     set(script_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.script")
     file(WRITE "${script_file}" "${script}")
-    execute_process(COMMAND "${HOST}" --script -
+    execute_process(COMMAND ${EMULATOR} "${HOST}" --script -
         INPUT_FILE "${script_file}"
         WORKING_DIRECTORY "${WORKDIR}"
         OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
 else()
     string(REPLACE "|" ";" arguments "${ARGS}")
-    execute_process(COMMAND "${HOST}" ${arguments}
+    execute_process(COMMAND ${EMULATOR} "${HOST}" ${arguments}
         WORKING_DIRECTORY "${WORKDIR}"
         OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
 endif()
 
 string(REGEX REPLACE "(\\.cpp):[0-9]+," "\\1:LINE," actual "${actual}")
 string(APPEND actual "[exit ${status}]\n")
+
+string(REPLACE "|" ";" file_names "${FILE_NAMES}")
+foreach(pair IN LISTS file_names)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 linux_name)
+    list(GET pair 1 name)
+    if(UPDATE)
+        string(REPLACE "${name}" "${linux_name}" actual "${actual}")
+    else()
+        string(REPLACE "${linux_name}" "${name}" expected "${expected}")
+    endif()
+endforeach()
 
 if(UPDATE)
     string(REGEX REPLACE "(\\[exit [0-9]+\\]\n)$" "${not_run}\\1" actual "${actual}")
