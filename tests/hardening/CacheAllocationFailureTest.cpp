@@ -1,0 +1,569 @@
+// Every allocating operation of the caches, run with each of its allocations failing in
+// turn: the failure reaches the caller unchanged, nothing leaks, and the cache is left
+// valid and consistent.
+#include "CacheTraits.h"
+#include "FailurePoints.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zavo::hardening
+{
+namespace
+{
+
+using zavo::testing::EditPrivilegeTraits;
+using zavo::testing::Ids;
+using zavo::testing::OccupantTraits;
+using zavo::testing::OwnerTraits;
+using zavo::testing::VersionTraits;
+
+template <class Traits> constexpr bool kRefusesNotFound = requires
+{
+    Traits::kRefusedValueMessage;
+};
+
+template <class Traits> constexpr bool kHasLockGroups = std::is_same_v<Traits, EditPrivilegeTraits>;
+
+/// The value a filled cache holds for element `index`; for the owner and occupant caches
+/// every third element shares a value, so reverse lookups find many.
+template <class Traits> typename Traits::Value ValueFor(int index)
+{
+    using Value = typename Traits::Value;
+    if constexpr (std::is_same_v<Value, bool>)
+    {
+        return index % 2 == 0;
+    }
+    else if constexpr (kRefusesNotFound<Traits>)
+    {
+        return static_cast<Value>(100 + index % 3);
+    }
+    else
+    {
+        return static_cast<Value>(index % 5 - 1); // -1 is a storable version
+    }
+}
+
+/// Enough entries that the next new element makes the table grow its buckets.
+constexpr int kFilledElements = 29;
+
+template <class Traits>
+typename Traits::Cache FilledCache(int firstElement = 0, int elements = kFilledElements)
+{
+    typename Traits::Cache cache;
+    for (int index = 0; index < elements; ++index)
+    {
+        cache.Set(ElementId(firstElement + index), ValueFor<Traits>(firstElement + index));
+    }
+    if constexpr (kHasLockGroups<Traits>)
+    {
+        cache.SetElementsLock(L"a group with a long name " + std::to_wstring(firstElement),
+                              Ids({1, 2, 3, 5, 8}));
+        cache.SetElementsLock(L"B", Ids({firstElement, -1, firstElement}));
+    }
+    return cache;
+}
+
+template <class Traits> ElementLockGroupMap LockGroupsOf(const typename Traits::Cache& cache)
+{
+    if constexpr (kHasLockGroups<Traits>)
+    {
+        return cache.GetAllElementsLock();
+    }
+    else
+    {
+        return {};
+    }
+}
+
+/// Whether each entry of `map` is the entry of `first` or of `second` for its key.
+template <class Map> bool EntriesComeFrom(const Map& map, const Map& first, const Map& second)
+{
+    return std::all_of(map.begin(), map.end(),
+                       [&](const auto& entry)
+                       {
+                           const auto inFirst = first.find(entry.first);
+                           const auto inSecond = second.find(entry.first);
+                           return (inFirst != first.end() && inFirst->second == entry.second) ||
+                                  (inSecond != second.end() && inSecond->second == entry.second);
+                       });
+}
+
+/// A cache left by a failed operation still works: a new entry can be stored, read and
+/// removed, and it can be cleared.
+template <class Traits> void ExpectUsable(typename Traits::Cache& cache)
+{
+    typename Traits::Interface& api = cache;
+    const auto value = Traits::Sample(1);
+    api.Set(ElementId(4242), value);
+    EXPECT_EQ(api.Get(ElementId(4242)), value);
+    api.Delete(ElementId(4242));
+    EXPECT_EQ(api.GetAll().count(ElementId(4242)), 0U);
+    api.Clear();
+    EXPECT_TRUE(api.GetAll().empty());
+}
+
+template <class Traits> class CacheAllocationFailureTest : public ::testing::Test
+{
+protected:
+    using Cache = typename Traits::Cache;
+    using Interface = typename Traits::Interface;
+    using Value = typename Traits::Value;
+    using Map = ElementMap<Value>;
+
+    static std::string Name(const char* operation)
+    {
+        return std::string(Traits::kClassName) + "::" + operation;
+    }
+
+    /// A case that changes nothing when it fails: the cache keeps everything it held.
+    struct UnchangedOnFailure
+    {
+        Cache cache = FilledCache<Traits>();
+        const decltype(Traits::Snapshot(cache)) before = Traits::Snapshot(cache);
+        Interface& api = cache;
+
+        void CheckAfterFailure() { EXPECT_EQ(Traits::Snapshot(cache), before); }
+    };
+
+    SilentWarningSink warnings;
+};
+
+using AllCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits, EditPrivilegeTraits>;
+TYPED_TEST_SUITE(CacheAllocationFailureTest, AllCaches);
+
+TYPED_TEST(CacheAllocationFailureTest, SingleSetOfANewElementLeavesTheCacheAsItWas)
+{
+    using Base = typename TestFixture::UnchangedOnFailure;
+    struct Case : Base
+    {
+        void Run() { this->api.Set(ElementId(1000), TypeParam::Sample(5)); }
+        void CheckAfterSuccess()
+        {
+            typename TestFixture::Map flags = this->cache.GetAll();
+            EXPECT_EQ(flags.erase(ElementId(1000)), 1U);
+            EXPECT_EQ(this->api.Get(ElementId(1000)), TypeParam::Sample(5));
+            EXPECT_EQ(flags.size(), static_cast<std::size_t>(kFilledElements));
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Set(element, value)"), [] { return Case{}; }), 0U);
+}
+
+TYPED_TEST(CacheAllocationFailureTest, WarningsOfSingleSetAndGetPassPlatformFailuresOn)
+{
+    using Base = typename TestFixture::UnchangedOnFailure;
+    struct SetCase : Base
+    {
+        void Run() { this->api.Set(ElementId(-7), TypeParam::Sample(5)); }
+        void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(this->cache), this->before); }
+    };
+    struct GetCase : Base
+    {
+        std::optional<typename TestFixture::Value> answer;
+        void Run() { answer = this->api.Get(ElementId(-7)); }
+        void CheckAfterSuccess()
+        {
+            EXPECT_EQ(answer, TypeParam::kNotFound);
+            EXPECT_EQ(TypeParam::Snapshot(this->cache), this->before);
+        }
+    };
+    const int warningsBefore = this->warnings.Count();
+    EXPECT_GT(
+        RunAtEveryFailurePoint(this->Name("Set(invalid element, value)"), [] { return SetCase{}; }),
+        0U);
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Get(invalid element)"), [] { return GetCase{}; }),
+              0U);
+    EXPECT_GT(this->warnings.Count(), warningsBefore);
+}
+
+TYPED_TEST(CacheAllocationFailureTest, BatchSetLeavesTheStateOfSomePrefixOfItsArgument)
+{
+    using Map = typename TestFixture::Map;
+    struct Case
+    {
+        typename TypeParam::Cache cache = FilledCache<TypeParam>();
+        const Map before = cache.GetAll();
+        const ElementLockGroupMap groupsBefore = LockGroupsOf<TypeParam>(cache);
+        Map argument = MakeArgument();
+
+        static Map MakeArgument()
+        {
+            Map values{{ElementId(1000), TypeParam::Sample(1)},
+                       {ElementId(-3), TypeParam::Sample(2)},
+                       {ElementId(5), TypeParam::Sample(3)},
+                       {ElementId(1001), TypeParam::Sample(4)},
+                       {ElementId(1002), TypeParam::Sample(5)}};
+            if constexpr (kRefusesNotFound<TypeParam>)
+            {
+                values.emplace(ElementId(1003), TypeParam::kNotFound);
+            }
+            return values;
+        }
+
+        /// What the cache holds after each prefix of the argument, in its iteration order.
+        std::vector<Map> PrefixStates() const
+        {
+            std::vector<Map> states{before};
+            Map state = before;
+            for (const auto& [element, value] : argument)
+            {
+                const bool refused = kRefusesNotFound<TypeParam> && value == TypeParam::kNotFound;
+                if (element.AsInt64() >= 0 && !refused)
+                {
+                    state.insert_or_assign(element, value);
+                }
+                states.push_back(state);
+            }
+            return states;
+        }
+
+        void Run()
+        {
+            typename TypeParam::Interface& api = cache;
+            api.Set(argument);
+        }
+        void CheckAfterFailure()
+        {
+            const std::vector<Map> states = PrefixStates();
+            EXPECT_NE(std::find(states.begin(), states.end(), cache.GetAll()), states.end());
+            EXPECT_EQ(LockGroupsOf<TypeParam>(cache), groupsBefore);
+        }
+        void CheckAfterSuccess()
+        {
+            EXPECT_EQ(cache.GetAll(), PrefixStates().back());
+            EXPECT_EQ(LockGroupsOf<TypeParam>(cache), groupsBefore);
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Set(map)"), [] { return Case{}; }), 0U);
+}
+
+TYPED_TEST(CacheAllocationFailureTest, CopyConstructionLeavesTheSourceAndBuildsNothing)
+{
+    struct Case
+    {
+        typename TypeParam::Cache source = FilledCache<TypeParam>();
+        const decltype(TypeParam::Snapshot(source)) before = TypeParam::Snapshot(source);
+        std::optional<typename TypeParam::Cache> copy;
+
+        void Run() { copy.emplace(source); }
+        void CheckAfterFailure()
+        {
+            EXPECT_FALSE(copy.has_value());
+            EXPECT_EQ(TypeParam::Snapshot(source), before);
+        }
+        void CheckAfterSuccess()
+        {
+            ASSERT_TRUE(copy.has_value());
+            EXPECT_EQ(TypeParam::Snapshot(*copy), before);
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("copy constructor"), [] { return Case{}; }), 0U);
+}
+
+TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentLeavesOnlyEntriesOfTheTargetOrTheSource)
+{
+    using Map = typename TestFixture::Map;
+    struct Case
+    {
+        typename TypeParam::Cache source = FilledCache<TypeParam>();
+        // Fewer entries than the source, so the assignment cannot reuse every node.
+        typename TypeParam::Cache target = FilledCache<TypeParam>(20, 4);
+        const decltype(TypeParam::Snapshot(source)) sourceBefore = TypeParam::Snapshot(source);
+        const Map targetFlags = target.GetAll();
+        const ElementLockGroupMap targetGroups = LockGroupsOf<TypeParam>(target);
+
+        void Run() { target = source; }
+        void CheckAfterFailure()
+        {
+            EXPECT_EQ(TypeParam::Snapshot(source), sourceBefore);
+            EXPECT_TRUE(EntriesComeFrom(target.GetAll(), targetFlags, source.GetAll()));
+            EXPECT_TRUE(EntriesComeFrom(LockGroupsOf<TypeParam>(target), targetGroups,
+                                        LockGroupsOf<TypeParam>(source)));
+            ExpectUsable<TypeParam>(target);
+        }
+        void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore); }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("copy assignment"), [] { return Case{}; }), 0U);
+}
+
+// The batch Get that returns a new map.
+template <class Traits> class ReturningBatchGetTest : public CacheAllocationFailureTest<Traits>
+{
+};
+using ReturningBatchGetCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits>;
+TYPED_TEST_SUITE(ReturningBatchGetTest, ReturningBatchGetCaches);
+
+TYPED_TEST(ReturningBatchGetTest, FailureLeavesTheCacheAndReturnsNothing)
+{
+    using Base = typename TestFixture::UnchangedOnFailure;
+    struct Case : Base
+    {
+        const std::vector<ElementId> ids = Ids({3, -1, 7, 1000, 3, 12, -9, 28, 1001, 0, 15, 21});
+        std::optional<typename TestFixture::Map> result;
+
+        void Run() { result = this->api.Get(ids); }
+        void CheckAfterSuccess()
+        {
+            typename TestFixture::Map expected;
+            for (const ElementId& id : ids)
+            {
+                if (id.AsInt64() >= 0)
+                {
+                    const auto found = this->before.find(id);
+                    expected[id] =
+                        found == this->before.end() ? TypeParam::kNotFound : found->second;
+                }
+            }
+            EXPECT_EQ(result, expected);
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Get(ids)"), [] { return Case{}; }), 0U);
+}
+
+// The batch Get that fills the caller's map.
+template <class Traits> class FillingBatchGetTest : public CacheAllocationFailureTest<Traits>
+{
+};
+using FillingBatchGetCaches = ::testing::Types<VersionTraits, EditPrivilegeTraits>;
+TYPED_TEST_SUITE(FillingBatchGetTest, FillingBatchGetCaches);
+
+TYPED_TEST(FillingBatchGetTest, FailureLeavesOnlyCorrectAnswersInTheCallersMap)
+{
+    using Base = typename TestFixture::UnchangedOnFailure;
+    using Map = typename TestFixture::Map;
+    struct Case : Base
+    {
+        const std::vector<ElementId> ids = Ids({3, -1, 7, 1000, 3, 12, -9, 28, 1001, 0, 15, 21});
+        Map callers{{ElementId(900), TypeParam::Sample(1)}, {ElementId(7), TypeParam::Sample(2)}};
+        std::optional<bool> allEditable;
+
+        typename TestFixture::Value Expected(const ElementId& id) const
+        {
+            const auto flags = this->cache.GetAll();
+            const auto found = flags.find(id);
+            return found == flags.end() ? TypeParam::kNotFound : found->second;
+        }
+
+        void Run()
+        {
+            if constexpr (kHasLockGroups<TypeParam>)
+            {
+                allEditable = this->api.Get(ids, callers);
+            }
+            else
+            {
+                this->api.Get(ids, callers);
+            }
+        }
+        void CheckAfterFailure()
+        {
+            Base::CheckAfterFailure();
+            for (const auto& [id, value] : callers)
+            {
+                EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id.AsInt64();
+                EXPECT_EQ(value, Expected(id)) << id.AsInt64();
+            }
+        }
+        void CheckAfterSuccess()
+        {
+            Map expected;
+            bool all = true;
+            for (const ElementId& id : ids)
+            {
+                if (id.AsInt64() >= 0)
+                {
+                    expected[id] = Expected(id);
+                    all = all && static_cast<bool>(expected[id]);
+                }
+            }
+            EXPECT_EQ(callers, expected);
+            if constexpr (kHasLockGroups<TypeParam>)
+            {
+                EXPECT_EQ(allEditable, all);
+            }
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Get(ids, map&)"), [] { return Case{}; }), 0U);
+}
+
+// The reverse lookup from an owner or occupant to its elements.
+template <class Traits> class ReverseLookupFailureTest : public CacheAllocationFailureTest<Traits>
+{
+};
+using ReverseLookupCaches = ::testing::Types<OwnerTraits, OccupantTraits>;
+TYPED_TEST_SUITE(ReverseLookupFailureTest, ReverseLookupCaches);
+
+TYPED_TEST(ReverseLookupFailureTest, FailureLeavesTheCacheAndReturnsNothing)
+{
+    using Base = typename TestFixture::UnchangedOnFailure;
+    struct Case : Base
+    {
+        std::optional<std::vector<ElementId>> result;
+
+        void Run() { result = this->api.Get(ValueFor<TypeParam>(0)); }
+        void CheckAfterSuccess()
+        {
+            std::vector<ElementId> expected;
+            for (const auto& [element, value] : this->cache.GetAll())
+            {
+                if (value == ValueFor<TypeParam>(0))
+                {
+                    expected.push_back(element);
+                }
+            }
+            EXPECT_GT(expected.size(), 4U);
+            EXPECT_EQ(result, expected);
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Get(value)"), [] { return Case{}; }), 0U);
+}
+
+// Move members. libstdc++ moves a map without allocating, so these may have no failure
+// point; other standard libraries allocate, and the same checks hold there.
+template <class Traits> class MoveFailureTest : public CacheAllocationFailureTest<Traits>
+{
+};
+using MovableCaches = ::testing::Types<OccupantTraits, EditPrivilegeTraits>;
+TYPED_TEST_SUITE(MoveFailureTest, MovableCaches);
+
+TYPED_TEST(MoveFailureTest, MovesLoseNothingWhenTheyFail)
+{
+    using Cache = typename TypeParam::Cache;
+    using Snapshot = decltype(TypeParam::Snapshot(std::declval<Cache>()));
+    struct ConstructCase
+    {
+        Cache source = FilledCache<TypeParam>();
+        const Snapshot before = TypeParam::Snapshot(source);
+        std::optional<Cache> target;
+
+        void Run() { target.emplace(std::move(source)); }
+        void CheckAfterFailure()
+        {
+            EXPECT_FALSE(target.has_value());
+            ExpectUsable<TypeParam>(source);
+        }
+        void CheckAfterSuccess()
+        {
+            ASSERT_TRUE(target.has_value());
+            EXPECT_EQ(TypeParam::Snapshot(*target), before);
+            EXPECT_EQ(TypeParam::Snapshot(source), TypeParam::Snapshot(Cache{}));
+        }
+    };
+    struct AssignCase
+    {
+        Cache source = FilledCache<TypeParam>();
+        Cache target = FilledCache<TypeParam>(20);
+        const Snapshot before = TypeParam::Snapshot(source);
+
+        void Run() { target = std::move(source); }
+        void CheckAfterFailure()
+        {
+            ExpectUsable<TypeParam>(source);
+            ExpectUsable<TypeParam>(target);
+        }
+        void CheckAfterSuccess()
+        {
+            EXPECT_EQ(TypeParam::Snapshot(target), before);
+            EXPECT_EQ(TypeParam::Snapshot(source), TypeParam::Snapshot(Cache{}));
+        }
+    };
+    RunAtEveryFailurePoint(this->Name("move constructor"), [] { return ConstructCase{}; });
+    RunAtEveryFailurePoint(this->Name("move assignment"), [] { return AssignCase{}; });
+}
+
+// Lock groups of the edit-privilege cache.
+class LockGroupFailureTest : public CacheAllocationFailureTest<EditPrivilegeTraits>
+{
+protected:
+    /// What SetElementsLock may leave for `lockId` when it fails: the group it had before
+    /// (or none), or the new list; every other group and every flag as it was, and no
+    /// group with an empty list.
+    struct SetLockCase
+    {
+        std::wstring lockId;
+        std::vector<ElementId> elements;
+        ElementEditPrivilegeManager cache = FilledCache<EditPrivilegeTraits>();
+        const ElementMap<bool> flagsBefore = cache.GetAll();
+        const ElementLockGroupMap groupsBefore = cache.GetAllElementsLock();
+
+        void Run()
+        {
+            IElementEditPrivilegeManager& api = cache;
+            api.SetElementsLock(lockId, elements);
+        }
+        void CheckAfterFailure()
+        {
+            EXPECT_EQ(cache.GetAll(), flagsBefore);
+            ElementLockGroupMap others = cache.GetAllElementsLock();
+            const auto found = others.find(lockId);
+            const auto previous = groupsBefore.find(lockId);
+            if (found != others.end())
+            {
+                EXPECT_TRUE(found->second == elements ||
+                            (previous != groupsBefore.end() && found->second == previous->second));
+                others.erase(found);
+            }
+            else
+            {
+                EXPECT_EQ(previous, groupsBefore.end());
+            }
+            ElementLockGroupMap expectedOthers = groupsBefore;
+            expectedOthers.erase(lockId);
+            EXPECT_EQ(others, expectedOthers);
+            for (const auto& [id, group] : cache.GetAllElementsLock())
+            {
+                EXPECT_FALSE(group.empty());
+            }
+        }
+        void CheckAfterSuccess()
+        {
+            ElementLockGroupMap expected = groupsBefore;
+            expected.insert_or_assign(lockId, elements);
+            EXPECT_EQ(cache.GetAllElementsLock(), expected);
+            EXPECT_EQ(cache.GetAll(), flagsBefore);
+        }
+    };
+};
+
+TEST_F(LockGroupFailureTest, SetElementsLockKeepsEitherTheOldOrTheNewGroup)
+{
+    const std::vector<ElementId> list = Ids({40, 41, -2, 40, 43, 44, 45, 46, 47});
+    const std::wstring newLock = L"a lock id too long for the string's own buffer";
+    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::SetElementsLock(new group)",
+                                     [&] {
+                                         return SetLockCase{newLock, list};
+                                     }),
+              0U);
+    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::SetElementsLock(replaced group)",
+                                     [&] {
+                                         return SetLockCase{L"B", list};
+                                     }),
+              0U);
+}
+
+TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListEmptyOrWhole)
+{
+    struct Case : UnchangedOnFailure
+    {
+        const std::wstring lockId = L"a group with a long name 0";
+        std::vector<ElementId> callers = Ids({1, 2});
+
+        void Run() { api.GetElementIdsByLockId(lockId, callers); }
+        void CheckAfterFailure()
+        {
+            UnchangedOnFailure::CheckAfterFailure();
+            EXPECT_TRUE(callers.empty());
+        }
+        void CheckAfterSuccess() { EXPECT_EQ(callers, cache.GetAllElementsLock().at(lockId)); }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::GetElementIdsByLockId",
+                                     [] { return Case{}; }),
+              0U);
+}
+
+} // namespace
+} // namespace zavo::hardening
