@@ -44,13 +44,17 @@ void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
     {
         return nullptr;
     }
-    const auto start = reinterpret_cast<std::uintptr_t>(raw) + kHeaderSpace;
-    const std::uintptr_t user = (start + alignment - 1) / alignment * alignment;
+    char* user = static_cast<char*>(raw) + kHeaderSpace;
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(user) % alignment;
+    if (misalignment != 0)
+    {
+        user += alignment - misalignment;
+    }
     const BlockHeader header{raw, size};
-    std::memcpy(reinterpret_cast<void*>(user - sizeof(BlockHeader)), &header, sizeof header);
+    std::memcpy(user - sizeof(BlockHeader), &header, sizeof header);
     g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
     g_liveBytes.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
-    return reinterpret_cast<void*>(user);
+    return user;
 }
 
 void Release(void* pointer) noexcept

@@ -47,6 +47,7 @@ TEST(ClassTypeConcurrencyTest, FirstCallsFromManyThreadsAtOnceAllGetTheInternedT
     std::vector<std::array<const char*, kClassTypes.size()>> seen(kThreads);
     std::latch start(kThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread)
     {
         threads.emplace_back(
@@ -95,6 +96,7 @@ TYPED_TEST(CacheConcurrencyTest, DistinctCachesOnDistinctThreadsKeepTheirOwnEntr
     std::vector<typename TypeParam::Cache> caches(kCacheThreads);
     std::latch start(kCacheThreads);
     std::vector<std::thread> threads;
+    threads.reserve(kCacheThreads);
     for (int thread = 0; thread < kCacheThreads; ++thread)
     {
         threads.emplace_back(
