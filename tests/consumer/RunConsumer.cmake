@@ -2,7 +2,8 @@ cmake_minimum_required(VERSION 3.25)
 # Installs the build tree BUILD_DIR into a fresh prefix under WORK, then configures, builds
 # and runs the consumer project of this directory against the installed package. Also
 # checks that the package refuses a version of another major number.
-#   BUILD_DIR, WORK, GENERATOR, CXX, BUILD_TYPE
+#   BUILD_DIR, WORK, GENERATOR, CXX, CXX_FLAGS (those of the build tree: a sanitized tree
+#   needs its sanitizers' runtime in the consumer too), BUILD_TYPE
 set(prefix "${WORK}/prefix")
 set(build "${WORK}/build")
 file(REMOVE_RECURSE "${WORK}")
@@ -18,7 +19,7 @@ endfunction()
 
 run("Installing" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
 set(configure "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -G "${GENERATOR}"
-    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
+    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
     "-DCMAKE_PREFIX_PATH=${prefix}")
 run("Configuring the consumer" ${configure} -B "${build}")
 run("Building the consumer" "${CMAKE_COMMAND}" --build "${build}")
