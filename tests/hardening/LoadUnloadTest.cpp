@@ -1,0 +1,197 @@
+// The built module loaded, initialised, used, uninitialised and unloaded many times in one
+// process through the real loader: nothing it allocated stays behind, and the teardowns it
+// registers at load (the text registry's table) run at each unload, in reverse order.
+#include "AllocationFailureInjector.h"
+#include "ModuleLibrary.h"
+#include "ModuleSymbols.h"
+
+#include "zavo/DebugMessageMgr.h"
+#include "zavo/ICollaborationCacheComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+namespace zavo::hardening
+{
+namespace
+{
+
+const std::filesystem::path kModulePath = COLLABORATION_CACHE_MODULE_PATH;
+
+constexpr int kCycles = 100;
+
+class CountingSink final : public IDebugWarningSink
+{
+public:
+    void OnDebugWarning(const DebugWarning& /*warning*/) override { ++count; }
+    int count = 0;
+};
+
+#if defined(__linux__)
+
+// Teardowns registered through __cxa_atexit by the module's static initialisation: the
+// C++ runtime registers one for each object of static storage duration that needs one,
+// tagged with the handle of the library it belongs to. This program puts itself between
+// the module and the C library to see them register and run.
+struct Teardown
+{
+    void (*function)(void*);
+    void* object;
+    int registration;
+};
+
+struct TeardownLog
+{
+    std::vector<int> registered; // registration numbers, in order
+    std::vector<int> ran;        // registration numbers, in the order they ran
+    bool recording = false;
+    int next = 0;
+};
+
+TeardownLog g_teardowns;
+
+void RunTeardown(void* record)
+{
+    auto* teardown = static_cast<Teardown*>(record);
+    g_teardowns.ran.push_back(teardown->registration);
+    teardown->function(teardown->object);
+    std::free(teardown);
+}
+
+#endif
+
+// Uses every cache through the component: each create operation, each kind of operation,
+// warnings included, then destroys them all.
+void UseEveryCache(const ICollaborationCacheComponent& component)
+{
+    auto owners = component.CreateElementOwnerManager();
+    owners->Set({{ElementId(1), 7}, {ElementId(2), 7}, {ElementId(-1), 8}});
+    EXPECT_EQ(owners->Get(7LL).size(), 2U);
+    auto occupants = component.CreateElementOccupantManager();
+    occupants->Set(ElementId(3), -1);
+    occupants->Set(ElementId(4), 9);
+    EXPECT_EQ(occupants->Get(std::vector{ElementId(4), ElementId(-2)}).size(), 1U);
+    auto versions = component.CreateElementVersionManager();
+    versions->Set(ElementId(5), 2);
+    ElementMap<int> versionMap;
+    versions->Get(std::vector{ElementId(5)}, versionMap);
+    EXPECT_EQ(versionMap.at(ElementId(5)), 2);
+    auto privileges = component.CreateElementEditPrivilegeManager();
+    privileges->Set(ElementId(6), true);
+    privileges->SetElementsLock(L"a lock id longer than a string keeps inline",
+                                {ElementId(6), ElementId(7)});
+    std::vector<ElementId> locked;
+    privileges->GetElementIdsByLockId(L"a lock id longer than a string keeps inline", locked);
+    EXPECT_EQ(locked.size(), 2U);
+    EXPECT_FALSE(privileges->Get(ElementId(-3)));
+    EXPECT_EQ(component.FindRegisteredText(1), nullptr);
+}
+
+TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnload)
+{
+    CountingSink warnings;
+    IDebugWarningSink* previous = DebugMessageMgr::InstallSink(&warnings);
+    HeapTotals afterFirstCycle;
+    HeapTotals afterLastCycle;
+    for (int cycle = 0; cycle <= kCycles; ++cycle)
+    {
+#if defined(__linux__)
+        g_teardowns = TeardownLog{};
+        g_teardowns.recording = true;
+#endif
+        {
+            collabcache_host::ModuleLibrary library(kModulePath);
+#if defined(__linux__)
+            g_teardowns.recording = false;
+            ASSERT_FALSE(g_teardowns.registered.empty()) << "the registry's table has one";
+#endif
+            const auto initialize = library.FunctionNamed<collabcache_host::AddinEntryFunction>(
+                collabcache_host::kInitializeAddinSymbol);
+            const auto unInitialize = library.FunctionNamed<collabcache_host::AddinEntryFunction>(
+                collabcache_host::kUnInitializeAddinSymbol);
+            ASSERT_NE(initialize, nullptr);
+            ASSERT_NE(unInitialize, nullptr);
+
+            initialize();
+            const ICollaborationCacheComponent* component =
+                ICollaborationCacheComponent::GetRegistered();
+            ASSERT_NE(component, nullptr) << "cycle " << cycle;
+            UseEveryCache(*component);
+            unInitialize();
+            EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+#if defined(__linux__)
+            EXPECT_TRUE(g_teardowns.ran.empty()) << "torn down before the unload";
+#endif
+            library.Close();
+            ASSERT_FALSE(collabcache_host::ModuleLibrary::IsLoaded(kModulePath))
+                << "cycle " << cycle;
+        }
+#if defined(__linux__)
+        EXPECT_EQ(g_teardowns.ran,
+                  std::vector<int>(g_teardowns.registered.rbegin(), g_teardowns.registered.rend()))
+            << "cycle " << cycle;
+#endif
+        // The first cycle leaves what the platform libraries keep for the process, such as
+        // the interned class-type texts; every later cycle must leave nothing at all.
+        if (cycle == 0)
+        {
+            afterFirstCycle = CurrentHeapTotals();
+        }
+        else
+        {
+            afterLastCycle = CurrentHeapTotals();
+            ASSERT_EQ(afterLastCycle, afterFirstCycle) << "cycle " << cycle;
+        }
+    }
+    DebugMessageMgr::InstallSink(previous);
+    EXPECT_EQ(warnings.count, 3 * (kCycles + 1));
+#if defined(__linux__)
+    std::printf("[load/unload] %d cycles; teardowns the module registered at each load: %zu, "
+                "run at each unload in reverse order\n",
+                kCycles, g_teardowns.registered.size());
+#endif
+    std::printf("[load/unload] %d cycles; bytes leaked after the first: %lld\n", kCycles,
+                static_cast<long long>(afterLastCycle.liveBytes - afterFirstCycle.liveBytes));
+}
+
+} // namespace
+} // namespace zavo::hardening
+
+#if defined(__linux__)
+// Replaces the C library's __cxa_atexit for this program and every library it loads; the
+// C library's own is found behind it. Default visibility, so the loader binds the module's
+// calls to it. Only the module's registrations are recorded: those
+// made while it loads, for an object inside the module.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" __attribute__((visibility("default"))) int __cxa_atexit(void (*function)(void*),
+                                                                   void* object, void* library)
+{
+    using Register = int (*)(void (*)(void*), void*, void*);
+    static const auto real = reinterpret_cast<Register>(dlsym(RTLD_NEXT, "__cxa_atexit"));
+    using zavo::hardening::g_teardowns;
+    Dl_info where{};
+    if (g_teardowns.recording && dladdr(object, &where) != 0 && where.dli_fname != nullptr &&
+        std::filesystem::path(where.dli_fname).filename() ==
+            zavo::hardening::kModulePath.filename())
+    {
+        auto* teardown =
+            static_cast<zavo::hardening::Teardown*>(std::malloc(sizeof(zavo::hardening::Teardown)));
+        if (teardown == nullptr)
+        {
+            return -1;
+        }
+        *teardown = {function, object, g_teardowns.next++};
+        g_teardowns.registered.push_back(teardown->registration);
+        return real(&zavo::hardening::RunTeardown, teardown, library);
+    }
+    return real(function, object, library);
+}
+#endif
