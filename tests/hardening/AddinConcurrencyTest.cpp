@@ -151,7 +151,9 @@ TEST_F(AddinConcurrencyTest, CreateOperationsFromManyThreadsMakeDistinctCachesWi
                 owners->Set(ElementId(round), thread);
                 mismatches[thread] += owners->Get(ElementId(round)) != thread;
                 OwnerPtr<IElementOwnerManager> movedOwners(std::move(owners));
-                mismatches[thread] += owners.GetDeleter() != GetSharedStaticDeleter();
+                // A moved-from owner holds nothing and the shared static deleter.
+                const DeleterBase* left = owners.GetDeleter(); // NOLINT(bugprone-use-after-move)
+                mismatches[thread] += left != GetSharedStaticDeleter();
                 mine.owners.push_back(std::move(movedOwners));
 
                 mine.versions.push_back(component->CreateElementVersionManager());
