@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <new>
+#include <ostream>
 
 namespace zavo::hardening
 {
@@ -40,6 +41,11 @@ struct HeapTotals
 };
 
 HeapTotals CurrentHeapTotals() noexcept;
+
+inline void PrintTo(const HeapTotals& totals, std::ostream* out)
+{
+    *out << totals.liveBlocks << " blocks of " << totals.liveBytes << " bytes";
+}
 
 /// While alive, numbers the allocations of the thread that made it from 1 and makes the
 /// `failingAllocation`-th one throw (0: none fails). At most one scope per thread at a time.
