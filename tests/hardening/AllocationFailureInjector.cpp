@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+// malloc_usable_size and posix_memalign, or _msize on Windows.
+#include <malloc.h>
+#include <stdlib.h>
+
 namespace zavo::hardening
 {
 
@@ -25,49 +29,82 @@ constinit thread_local ThreadInjection t_injection{};
 std::atomic<std::int64_t> g_liveBlocks{0};
 std::atomic<std::int64_t> g_liveBytes{0};
 
-// Each block starts with a header just before the caller's address: what malloc returned
-// and the size asked for. The header keeps every form of new and delete on one scheme.
-struct BlockHeader
+// Blocks come straight from the C library's allocator and carry nothing of their own, so a
+// block that another module's operator new made (a DLL with its own C++ runtime on the same
+// C library) may be released here, and one made here may be released there. A block's bytes
+// are what the allocator reports for it, the same when it is made and when it is released.
+#if defined(_WIN32)
+// The C library here has no size query for _aligned_malloc's blocks, so an over-aligned
+// block is cut from a larger malloc block whose address sits just before it.
+void* RawBlockOf(void* block) noexcept
 {
-    void* raw;
-    std::size_t size;
-};
-constexpr std::size_t kHeaderSpace = alignof(std::max_align_t) > sizeof(BlockHeader)
-                                         ? alignof(std::max_align_t)
-                                         : sizeof(BlockHeader);
+    void* raw = nullptr;
+    std::memcpy(&raw, static_cast<char*>(block) - sizeof raw, sizeof raw);
+    return raw;
+}
+#endif
 
-void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
+std::size_t BlockBytes(void* block, std::size_t alignment) noexcept
 {
-    alignment = alignment < alignof(std::max_align_t) ? alignof(std::max_align_t) : alignment;
-    void* raw = std::malloc(size + kHeaderSpace + alignment);
-    if (raw == nullptr)
-    {
-        return nullptr;
-    }
-    char* user = static_cast<char*>(raw) + kHeaderSpace;
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(user) % alignment;
-    if (misalignment != 0)
-    {
-        user += alignment - misalignment;
-    }
-    const BlockHeader header{raw, size};
-    std::memcpy(user - sizeof(BlockHeader), &header, sizeof header);
-    g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
-    g_liveBytes.fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed);
-    return user;
+#if defined(_WIN32)
+    return _msize(alignment == 0 ? block : RawBlockOf(block));
+#else
+    static_cast<void>(alignment);
+    return malloc_usable_size(block);
+#endif
 }
 
-void Release(void* pointer) noexcept
+// `alignment` 0: the alignment of every fundamental type, which malloc gives.
+void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
 {
-    if (pointer == nullptr)
+    void* block = nullptr;
+    if (alignment == 0)
+    {
+        block = std::malloc(size);
+    }
+    else
+    {
+#if defined(_WIN32)
+        if (void* raw = std::malloc(size + alignment + sizeof raw))
+        {
+            char* start = static_cast<char*>(raw) + sizeof raw;
+            block = start +
+                    (alignment - reinterpret_cast<std::uintptr_t>(start) % alignment) % alignment;
+            std::memcpy(static_cast<char*>(block) - sizeof raw, &raw, sizeof raw);
+        }
+#else
+        if (posix_memalign(&block, alignment < sizeof(void*) ? sizeof(void*) : alignment, size) !=
+            0)
+        {
+            block = nullptr;
+        }
+#endif
+    }
+    if (block != nullptr)
+    {
+        g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
+        g_liveBytes.fetch_add(static_cast<std::int64_t>(BlockBytes(block, alignment)),
+                              std::memory_order_relaxed);
+    }
+    return block;
+}
+
+void Release(void* block, std::size_t alignment = 0) noexcept
+{
+    if (block == nullptr)
     {
         return;
     }
-    BlockHeader header{};
-    std::memcpy(&header, static_cast<char*>(pointer) - sizeof(BlockHeader), sizeof header);
     g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    g_liveBytes.fetch_sub(static_cast<std::int64_t>(header.size), std::memory_order_relaxed);
-    std::free(header.raw);
+    g_liveBytes.fetch_sub(static_cast<std::int64_t>(BlockBytes(block, alignment)),
+                          std::memory_order_relaxed);
+#if defined(_WIN32)
+    if (alignment != 0)
+    {
+        block = RawBlockOf(block);
+    }
+#endif
+    std::free(block);
 }
 
 void* Allocate(std::size_t size, std::size_t alignment)
@@ -191,21 +228,21 @@ void operator delete[](void* pointer, std::size_t /*size*/) noexcept
 {
     zavo::hardening::Release(pointer);
 }
-void operator delete(void* pointer, std::align_val_t /*alignment*/) noexcept
+void operator delete(void* pointer, std::align_val_t alignment) noexcept
 {
-    zavo::hardening::Release(pointer);
+    zavo::hardening::Release(pointer, static_cast<std::size_t>(alignment));
 }
-void operator delete[](void* pointer, std::align_val_t /*alignment*/) noexcept
+void operator delete[](void* pointer, std::align_val_t alignment) noexcept
 {
-    zavo::hardening::Release(pointer);
+    zavo::hardening::Release(pointer, static_cast<std::size_t>(alignment));
 }
-void operator delete(void* pointer, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
+void operator delete(void* pointer, std::size_t /*size*/, std::align_val_t alignment) noexcept
 {
-    zavo::hardening::Release(pointer);
+    zavo::hardening::Release(pointer, static_cast<std::size_t>(alignment));
 }
-void operator delete[](void* pointer, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
+void operator delete[](void* pointer, std::size_t /*size*/, std::align_val_t alignment) noexcept
 {
-    zavo::hardening::Release(pointer);
+    zavo::hardening::Release(pointer, static_cast<std::size_t>(alignment));
 }
 void operator delete(void* pointer, const std::nothrow_t& /*tag*/) noexcept
 {
@@ -215,14 +252,14 @@ void operator delete[](void* pointer, const std::nothrow_t& /*tag*/) noexcept
 {
     zavo::hardening::Release(pointer);
 }
-void operator delete(void* pointer, std::align_val_t /*alignment*/,
+void operator delete(void* pointer, std::align_val_t alignment,
                      const std::nothrow_t& /*tag*/) noexcept
 {
-    zavo::hardening::Release(pointer);
+    zavo::hardening::Release(pointer, static_cast<std::size_t>(alignment));
 }
-void operator delete[](void* pointer, std::align_val_t /*alignment*/,
+void operator delete[](void* pointer, std::align_val_t alignment,
                        const std::nothrow_t& /*tag*/) noexcept
 {
-    zavo::hardening::Release(pointer);
+    zavo::hardening::Release(pointer, static_cast<std::size_t>(alignment));
 }
 // NOLINTEND(cert-dcl58-cpp)

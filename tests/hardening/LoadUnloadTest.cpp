@@ -28,6 +28,12 @@ const std::filesystem::path kModulePath = COLLABORATION_CACHE_MODULE_PATH;
 
 constexpr int kCycles = 100;
 
+#if defined(_WIN32)
+constexpr bool kHeapTotalsSeeTheModule = false;
+#else
+constexpr bool kHeapTotalsSeeTheModule = true;
+#endif
+
 class CountingSink final : public IDebugWarningSink
 {
 public:
@@ -140,7 +146,13 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             << "cycle " << cycle;
 #endif
         // The first cycle leaves what the platform libraries keep for the process, such as
-        // the interned class-type texts; every later cycle must leave nothing at all.
+        // the interned class-type texts; every later cycle must leave nothing at all. On
+        // Windows the module's DLL carries its own C++ runtime, whose allocations this
+        // program's operator new never sees, so the totals say nothing about it there.
+        if (!kHeapTotalsSeeTheModule)
+        {
+            continue;
+        }
         if (cycle == 0)
         {
             afterFirstCycle = CurrentHeapTotals();
@@ -158,8 +170,11 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
                 "run at each unload in reverse order\n",
                 kCycles, g_teardowns.registered.size());
 #endif
-    std::printf("[load/unload] %d cycles; bytes leaked after the first: %lld\n", kCycles,
-                static_cast<long long>(afterLastCycle.liveBytes - afterFirstCycle.liveBytes));
+    if (kHeapTotalsSeeTheModule)
+    {
+        std::printf("[load/unload] %d cycles; bytes leaked after the first: %lld\n", kCycles,
+                    static_cast<long long>(afterLastCycle.liveBytes - afterFirstCycle.liveBytes));
+    }
 }
 
 } // namespace
