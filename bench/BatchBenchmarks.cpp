@@ -1,0 +1,377 @@
+// Batch Set, Delete and Get: the module's batch form through the interface against a bare
+// loop doing the same work on an ElementMap. Every iteration works on a whole table of the
+// case's size; only the operation itself is timed.
+
+#include "Cases.h"
+
+#include <chrono>
+#include <memory>
+#include <type_traits>
+
+namespace zavo::bench
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start, Clock::time_point stop)
+{
+    return std::chrono::duration<double>(stop - start).count();
+}
+
+/// Times `operation` once per iteration; `prepare` runs before it, untimed, and whatever
+/// `operation` returns is destroyed untimed.
+template <class Prepare, class Operation>
+void TimedOnce(benchmark::State& state, double operations, Prepare prepare, Operation operation)
+{
+    for (auto _ : state)
+    {
+        auto prepared = prepare();
+        const auto start = Clock::now();
+        auto result = operation(prepared);
+        const auto stop = Clock::now();
+        benchmark::DoNotOptimize(result);
+        state.SetIterationTime(Seconds(start, stop));
+    }
+    SetOperationsPerIteration(state, operations);
+}
+
+struct Nothing
+{
+};
+
+void RegisterBatchSetEmpty(IdKind kind, std::size_t size)
+{
+    const std::string& key =
+        DescribeCase("batch.set.empty", "batch Set into an empty cache", Target::BelowBare);
+    const char* ids = IdKindName(kind);
+    const auto operations = static_cast<double>(size);
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
+                   TimedOnce(
+                       state, operations, [] { return std::make_unique<ElementOwnerManager>(); },
+                       [&source](std::unique_ptr<ElementOwnerManager>& cache)
+                       {
+                           Opaque<IElementOwnerManager>(*cache).Set(source);
+                           return std::move(cache);
+                       });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
+                   TimedOnce(
+                       state, operations, [] { return ElementMap<long long>(); },
+                       [&source](ElementMap<long long>& map)
+                       {
+                           for (const auto& [element, owner] : source)
+                           {
+                               map.insert_or_assign(element, owner);
+                           }
+                           return std::move(map);
+                       });
+               });
+    AddVariant(key, ids, size, variant::kBareReserve, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
+                   TimedOnce(
+                       state, operations, [] { return ElementMap<long long>(); },
+                       [&source](ElementMap<long long>& map)
+                       {
+                           map.reserve(source.size());
+                           for (const auto& [element, owner] : source)
+                           {
+                               map.insert_or_assign(element, owner);
+                           }
+                           return std::move(map);
+                       });
+               });
+    AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
+                   TimedOnce(
+                       state, operations, [] { return StdHashMap(); },
+                       [&source](StdHashMap& map)
+                       {
+                           for (const auto& [element, owner] : source)
+                           {
+                               map.insert_or_assign(element.AsInt64(), owner);
+                           }
+                           return std::move(map);
+                       });
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, ids, size, variant::kAbsl, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
+                   TimedOnce(
+                       state, operations, [] { return AbslMap(); },
+                       [&source](AbslMap& map)
+                       {
+                           for (const auto& [element, owner] : source)
+                           {
+                               map.insert_or_assign(element.AsInt64(), owner);
+                           }
+                           return std::move(map);
+                       });
+               });
+#endif
+}
+
+void RegisterBatchSetFull(IdKind kind, std::size_t size)
+{
+    const std::string& key =
+        DescribeCase("batch.set.full", "batch Set into a full cache (replace all)", Target::Batch);
+    const char* ids = IdKindName(kind);
+    const auto operations = static_cast<double>(size);
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const ElementMap<long long>& source = workload.OtherOwnerMap();
+                   IElementOwnerManager& cache =
+                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                   TimedOnce(
+                       state, operations, [] { return Nothing{}; },
+                       [&source, &cache](Nothing /*unused*/)
+                       {
+                           cache.Set(source);
+                           return Nothing{};
+                       });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const ElementMap<long long>& source = workload.OtherOwnerMap();
+                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+                   TimedOnce(
+                       state, operations, [] { return Nothing{}; },
+                       [&source, &map](Nothing /*unused*/)
+                       {
+                           for (const auto& [element, owner] : source)
+                           {
+                               map.insert_or_assign(element, owner);
+                           }
+                           return Nothing{};
+                       });
+               });
+}
+
+void RegisterBatchDelete(IdKind kind, std::size_t size)
+{
+    const std::string& key =
+        DescribeCase("batch.delete", "batch Delete of every entry", Target::Batch);
+    const char* ids = IdKindName(kind);
+    const auto operations = static_cast<double>(size);
+    // Restores every deleted entry, untimed, before the next deletion.
+    auto refill = [](Workload& workload)
+    {
+        ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+        for (const ElementId& id : workload.Ids())
+        {
+            map.insert_or_assign(id, OwnerOf(id));
+        }
+        return Nothing{};
+    };
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size, operations, refill](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   IElementOwnerManager& cache =
+                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                   TimedOnce(
+                       state, operations, [&workload, refill] { return refill(workload); },
+                       [&list, &cache](Nothing /*unused*/)
+                       {
+                           cache.Delete(list);
+                           return Nothing{};
+                       });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size, operations, refill](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+                   TimedOnce(
+                       state, operations, [&workload, refill] { return refill(workload); },
+                       [&list, &map](Nothing /*unused*/)
+                       {
+                           for (const ElementId& id : list)
+                           {
+                               map.erase(id);
+                           }
+                           return Nothing{};
+                       });
+               });
+}
+
+/// The bare form of a batch Get: every valid id with the map's answer, into `result`; each
+/// answer is also handed to `onAnswer`.
+template <class Value, class OnAnswer>
+void BareGetInto(const ElementMap<Value>& map, const std::vector<ElementId>& list,
+                 ElementMap<Value>& result, Value notFound, OnAnswer onAnswer)
+{
+    for (const ElementId& id : list)
+    {
+        if (id.AsInt64() < 0)
+        {
+            continue;
+        }
+        const auto found = map.find(id);
+        const Value answer = found == map.end() ? notFound : found->second;
+        result.insert_or_assign(id, answer);
+        onAnswer(answer);
+    }
+}
+
+void RegisterBatchGetReturning(IdKind kind, std::size_t size)
+{
+    const std::string& key =
+        DescribeCase("batch.get.returning", "batch Get, returning form (owner)", Target::Batch);
+    const char* ids = IdKindName(kind);
+    const auto operations = static_cast<double>(size);
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   const IElementOwnerManager& cache =
+                       Opaque<IElementOwnerManager>(workload.Owners());
+                   TimedOnce(
+                       state, operations, [] { return Nothing{}; },
+                       [&list, &cache](Nothing /*unused*/) { return cache.Get(list); });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   const ElementMap<long long>& map = workload.Owners().GetAll();
+                   TimedOnce(
+                       state, operations, [] { return Nothing{}; },
+                       [&list, &map](Nothing /*unused*/)
+                       {
+                           ElementMap<long long> result;
+                           BareGetInto(map, list, result, -1LL, [](long long /*answer*/) {});
+                           return result;
+                       });
+               });
+    AddVariant(key, ids, size, variant::kBareReserve, Timing::Manual,
+               [kind, size, operations](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   const ElementMap<long long>& map = workload.Owners().GetAll();
+                   TimedOnce(
+                       state, operations, [] { return Nothing{}; },
+                       [&list, &map](Nothing /*unused*/)
+                       {
+                           ElementMap<long long> result;
+                           result.reserve(list.size());
+                           BareGetInto(map, list, result, -1LL, [](long long /*answer*/) {});
+                           return result;
+                       });
+               });
+}
+
+/// The filling forms: the caller's map is new and empty on every iteration.
+template <class Interface, class Value>
+void RegisterBatchGetFilling(const std::string& key, IdKind kind, std::size_t size,
+                             Interface& (*cacheOf)(Workload&), Value notFound)
+{
+    const char* ids = IdKindName(kind);
+    const auto operations = static_cast<double>(size);
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size, operations, cacheOf](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   const Interface& cache = Opaque<Interface>(cacheOf(workload));
+                   TimedOnce(
+                       state, operations, [] { return ElementMap<Value>(); },
+                       [&list, &cache](ElementMap<Value>& result)
+                       {
+                           // The answer form returns whether all may be edited; the version
+                           // form returns nothing.
+                           if constexpr (std::is_void_v<decltype(cache.Get(list, result))>)
+                           {
+                               cache.Get(list, result);
+                               return std::move(result);
+                           }
+                           else
+                           {
+                               benchmark::DoNotOptimize(cache.Get(list, result));
+                               return std::move(result);
+                           }
+                       });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size, operations, cacheOf, notFound](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const std::vector<ElementId>& list = workload.ShuffledIds();
+                   const ElementMap<Value>& map = cacheOf(workload).GetAll();
+                   TimedOnce(
+                       state, operations, [] { return ElementMap<Value>(); },
+                       [&list, &map, notFound](ElementMap<Value>& result)
+                       {
+                           result.clear();
+                           // The edit-privilege form also answers whether all may be edited.
+                           bool allEditable = true;
+                           BareGetInto(map, list, result, notFound,
+                                       [&allEditable](Value answer)
+                                       {
+                                           if constexpr (std::is_same_v<Value, bool>)
+                                           {
+                                               allEditable = allEditable && answer;
+                                           }
+                                       });
+                           benchmark::DoNotOptimize(allEditable);
+                           return std::move(result);
+                       });
+               });
+}
+
+IElementVersionManager& VersionsOf(Workload& workload)
+{
+    return workload.Versions();
+}
+IElementEditPrivilegeManager& EditPrivilegesOf(Workload& workload)
+{
+    return workload.EditPrivileges();
+}
+
+} // namespace
+
+void RegisterBatchCases(std::size_t size, const RunSizes& sizes)
+{
+    if (size > sizes.largestBatchSize)
+    {
+        return;
+    }
+    for (const IdKind kind : {IdKind::Dense, IdKind::Scattered})
+    {
+        RegisterBatchSetEmpty(kind, size);
+        RegisterBatchSetFull(kind, size);
+        RegisterBatchDelete(kind, size);
+        RegisterBatchGetReturning(kind, size);
+        RegisterBatchGetFilling(
+            DescribeCase("batch.get.filling", "batch Get, filling form (version)", Target::Batch),
+            kind, size, &VersionsOf, -1);
+        RegisterBatchGetFilling(DescribeCase("batch.get.answer",
+                                             "batch Get, answer form (edit privilege)",
+                                             Target::Batch),
+                                kind, size, &EditPrivilegesOf, false);
+    }
+}
+
+} // namespace zavo::bench

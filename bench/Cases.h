@@ -1,0 +1,93 @@
+#pragma once
+
+// The catalogue of benchmark cases and how each is registered. A case is one kind of work;
+// each of its variants does that work one way: through the module, or on a bare container.
+// Benchmark names are "<case key>/<ids>/<n>/<variant>", and the table pairs the variants of
+// one case, id kind and size.
+
+#include "Workload.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zavo::bench
+{
+
+/// What a case's ratio (module median over baseline median) is held to.
+enum class Target
+{
+    None,           // shown for context only
+    SingleElement,  // at most 1.10 at 1,000 elements, 1.05 from 100,000 up
+    Batch,          // at most 1.05
+    BelowBare,      // below 1.00
+    ReverseLookup,  // at most 1.02
+    ConstantNoCopy, // no allocation, and the same time at every size
+    Lever,          // a measured alternative: the ratio is the current code over it
+};
+
+struct CaseInfo
+{
+    std::string key;
+    std::string label;
+    Target target;
+};
+
+/// The variants of a case.
+namespace variant
+{
+inline constexpr const char* kModule = "module";           // the module, through its interface
+inline constexpr const char* kBare = "bare";               // ElementMap doing the same work
+inline constexpr const char* kBareReserve = "reserve";     // the same, reserving first
+inline constexpr const char* kStdHash = "std_hash";        // std::unordered_map, std::hash
+inline constexpr const char* kAbsl = "absl";               // absl::flat_hash_map
+inline constexpr const char* kAlternative = "alternative"; // a lever's other choice
+} // namespace variant
+
+/// Adds a case to the catalogue, in table order, unless it is there already; returns its key.
+const std::string& DescribeCase(const std::string& key, const std::string& label, Target target);
+/// The catalogue, in the order the cases were described.
+const std::vector<CaseInfo>& Catalogue();
+
+/// How a variant's time is taken: by the benchmark library around the whole loop, or by
+/// the case itself around the part it measures (SetIterationTime).
+enum class Timing
+{
+    Loop,
+    Manual
+};
+
+/// The benchmark name of one variant of a case.
+std::string BenchmarkName(const std::string& key, const std::string& ids, std::size_t size,
+                          const char* variantName);
+
+/// Registers one variant. `body` runs the benchmark loop and sets the operations per
+/// iteration; the registration checks that the variant issued exactly `warningsPerOperation`
+/// debug warnings per operation, and fails the case otherwise.
+benchmark::internal::Benchmark* AddVariant(const std::string& key, const std::string& ids,
+                                           std::size_t size, const char* variantName, Timing timing,
+                                           std::function<void(benchmark::State&)> body,
+                                           double warningsPerOperation = 0);
+
+/// The sizes this run covers, and the largest one at which the batch and whole-table cases
+/// run (they build and copy tables of the full size on every iteration).
+struct RunSizes
+{
+    std::vector<std::size_t> sizes;
+    std::size_t largestBatchSize;
+};
+
+/// Registration of each group of cases for one size. Called once per size, before the
+/// benchmarks of that size run.
+void RegisterSingleElementCases(std::size_t size);
+void RegisterBatchCases(std::size_t size, const RunSizes& sizes);
+void RegisterWholeTableCases(std::size_t size, const RunSizes& sizes);
+void RegisterHashLeverCases(std::size_t size, const RunSizes& sizes);
+/// Cases that do not depend on the table size; registered with the first size.
+void RegisterFixedSizeCases();
+void RegisterHashOnlyCases();
+
+} // namespace zavo::bench

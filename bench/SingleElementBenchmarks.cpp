@@ -1,0 +1,368 @@
+// Single-element Get, Set and Delete: the module's call through the interface against the
+// same work on the cache's own map (reached through GetAll, so that both walk the very same
+// nodes), and on the other containers for context.
+
+#include "Cases.h"
+
+#include <algorithm>
+#include <chrono>
+#include <span>
+
+namespace zavo::bench
+{
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// Ids inserted or deleted per timed block: enough to make the block's two clock reads
+// negligible, few enough that the table stays at its size.
+constexpr std::size_t kBlockIds = 1000;
+
+std::size_t BlockSize(std::size_t size)
+{
+    return std::min(kBlockIds, size / 2);
+}
+
+/// One operation per iteration, on the queries in turn.
+template <class Operation>
+void PerQuery(benchmark::State& state, const std::vector<ElementId>& queries, Operation operation)
+{
+    std::size_t index = 0;
+    for (auto _ : state)
+    {
+        operation(queries[index]);
+        if (++index == queries.size())
+        {
+            index = 0;
+        }
+    }
+    SetOperationsPerIteration(state, 1);
+}
+
+/// Inserts `fresh` (timed), then removes it again (untimed), per iteration.
+template <class Insert, class Erase>
+void InsertBlocks(benchmark::State& state, std::span<const ElementId> fresh, Insert insert,
+                  Erase erase)
+{
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        for (const ElementId& id : fresh)
+        {
+            insert(id);
+        }
+        const auto stop = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        for (const ElementId& id : fresh)
+        {
+            erase(id);
+        }
+    }
+    SetOperationsPerIteration(state, static_cast<double>(fresh.size()));
+}
+
+/// Deletes one block of `stored` (timed), then restores it (untimed), per iteration; the
+/// blocks go round the whole list.
+template <class Delete, class Restore>
+void DeleteBlocks(benchmark::State& state, const std::vector<ElementId>& stored,
+                  std::size_t blockSize, Delete erase, Restore restore)
+{
+    std::size_t first = 0;
+    for (auto _ : state)
+    {
+        const std::span<const ElementId> block(stored.data() + first, blockSize);
+        const auto start = Clock::now();
+        for (const ElementId& id : block)
+        {
+            erase(id);
+        }
+        const auto stop = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+        for (const ElementId& id : block)
+        {
+            restore(id);
+        }
+        first += blockSize;
+        if (first + blockSize > stored.size())
+        {
+            first = 0;
+        }
+    }
+    SetOperationsPerIteration(state, static_cast<double>(blockSize));
+}
+
+template <class Value, class Map> Value FindOr(const Map& map, std::int64_t key, Value notFound)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? notFound : found->second;
+}
+
+template <class Value>
+Value FindOr(const ElementMap<Value>& map, const ElementId& key, Value notFound)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? notFound : found->second;
+}
+
+/// The three Get cases of the owner cache, with context containers.
+void RegisterOwnerGet(const std::string& key, IdKind kind, std::size_t size,
+                      const std::vector<ElementId>& (Workload::*queries)(),
+                      double warningsPerOperation)
+{
+    const char* ids = IdKindName(kind);
+    AddVariant(
+        key, ids, size, variant::kModule, Timing::Loop,
+        [kind, size, queries](benchmark::State& state)
+        {
+            Workload& workload = Workload::Get(kind, size);
+            const IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
+            PerQuery(state, (workload.*queries)(),
+                     [&cache](const ElementId& id) { benchmark::DoNotOptimize(cache.Get(id)); });
+        },
+        warningsPerOperation);
+    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const ElementMap<long long>& map = workload.Owners().GetAll();
+                   PerQuery(state, (workload.*queries)(),
+                            [&map](const ElementId& id)
+                            { benchmark::DoNotOptimize(FindOr(map, id, -1LL)); });
+               });
+    AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const StdHashMap& map = workload.StdHashOwners();
+                   PerQuery(state, (workload.*queries)(),
+                            [&map](const ElementId& id)
+                            { benchmark::DoNotOptimize(FindOr(map, id.AsInt64(), -1LL)); });
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, ids, size, variant::kAbsl, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const AbslMap& map = workload.AbslOwners();
+                   PerQuery(state, (workload.*queries)(),
+                            [&map](const ElementId& id)
+                            { benchmark::DoNotOptimize(FindOr(map, id.AsInt64(), -1LL)); });
+               });
+#endif
+}
+
+/// Get hits of one of the other caches, against its own map.
+template <class Interface, class Value>
+void RegisterOtherGet(const std::string& key, IdKind kind, std::size_t size,
+                      Interface& (*cacheOf)(Workload&), Value notFound)
+{
+    const char* ids = IdKindName(kind);
+    AddVariant(key, ids, size, variant::kModule, Timing::Loop,
+               [kind, size, cacheOf](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const Interface& cache = Opaque<Interface>(cacheOf(workload));
+                   PerQuery(state, workload.ShuffledIds(),
+                            [&cache](const ElementId& id)
+                            { benchmark::DoNotOptimize(cache.Get(id)); });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
+               [kind, size, cacheOf, notFound](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const ElementMap<Value>& map = cacheOf(workload).GetAll();
+                   PerQuery(state, workload.ShuffledIds(),
+                            [&map, notFound](const ElementId& id)
+                            { benchmark::DoNotOptimize(FindOr(map, id, notFound)); });
+               });
+}
+
+void RegisterSetReplace(IdKind kind, std::size_t size)
+{
+    const std::string& key = DescribeCase("set.replace", "Set (replace)", Target::SingleElement);
+    const char* ids = IdKindName(kind);
+    AddVariant(key, ids, size, variant::kModule, Timing::Loop,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
+                   PerQuery(state, workload.ShuffledIds(),
+                            [&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   PerQuery(state, workload.ShuffledIds(),
+                            [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); });
+               });
+    AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   StdHashMap& map = workload.StdHashOwners();
+                   PerQuery(state, workload.ShuffledIds(),
+                            [&map](const ElementId& id)
+                            { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, ids, size, variant::kAbsl, Timing::Loop,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   AbslMap& map = workload.AbslOwners();
+                   PerQuery(state, workload.ShuffledIds(),
+                            [&map](const ElementId& id)
+                            { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
+               });
+#endif
+}
+
+void RegisterSetInsert(IdKind kind, std::size_t size)
+{
+    const std::string& key = DescribeCase("set.insert", "Set (insert)", Target::SingleElement);
+    const char* ids = IdKindName(kind);
+    auto fresh = [](Workload& workload)
+    { return std::span<const ElementId>(workload.AbsentIds()).first(BlockSize(workload.Size())); };
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size, fresh](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
+                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   InsertBlocks(
+                       state, fresh(workload),
+                       [&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); },
+                       [&map](const ElementId& id) { map.erase(id); });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size, fresh](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   InsertBlocks(
+                       state, fresh(workload),
+                       [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); },
+                       [&map](const ElementId& id) { map.erase(id); });
+               });
+    AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
+               [kind, size, fresh](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   StdHashMap& map = workload.StdHashOwners();
+                   InsertBlocks(
+                       state, fresh(workload),
+                       [&map](const ElementId& id)
+                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); },
+                       [&map](const ElementId& id) { map.erase(id.AsInt64()); });
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, ids, size, variant::kAbsl, Timing::Manual,
+               [kind, size, fresh](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   AbslMap& map = workload.AbslOwners();
+                   InsertBlocks(
+                       state, fresh(workload),
+                       [&map](const ElementId& id)
+                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); },
+                       [&map](const ElementId& id) { map.erase(id.AsInt64()); });
+               });
+#endif
+}
+
+void RegisterDelete(IdKind kind, std::size_t size)
+{
+    const std::string& key = DescribeCase("delete", "Delete", Target::SingleElement);
+    const char* ids = IdKindName(kind);
+    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
+                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   DeleteBlocks(
+                       state, workload.ShuffledIds(), BlockSize(size),
+                       [&cache](const ElementId& id) { cache.Delete(id); },
+                       [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   DeleteBlocks(
+                       state, workload.ShuffledIds(), BlockSize(size),
+                       [&map](const ElementId& id) { map.erase(id); },
+                       [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); });
+               });
+    AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   StdHashMap& map = workload.StdHashOwners();
+                   DeleteBlocks(
+                       state, workload.ShuffledIds(), BlockSize(size),
+                       [&map](const ElementId& id) { map.erase(id.AsInt64()); },
+                       [&map](const ElementId& id)
+                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, ids, size, variant::kAbsl, Timing::Manual,
+               [kind, size](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   AbslMap& map = workload.AbslOwners();
+                   DeleteBlocks(
+                       state, workload.ShuffledIds(), BlockSize(size),
+                       [&map](const ElementId& id) { map.erase(id.AsInt64()); },
+                       [&map](const ElementId& id)
+                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
+               });
+#endif
+}
+
+IElementOccupantManager& OccupantsOf(Workload& workload)
+{
+    return workload.Occupants();
+}
+IElementVersionManager& VersionsOf(Workload& workload)
+{
+    return workload.Versions();
+}
+IElementEditPrivilegeManager& EditPrivilegesOf(Workload& workload)
+{
+    return workload.EditPrivileges();
+}
+
+} // namespace
+
+void RegisterSingleElementCases(std::size_t size)
+{
+    for (const IdKind kind : {IdKind::Dense, IdKind::Scattered})
+    {
+        RegisterOwnerGet(DescribeCase("get.hit", "Get (hit)", Target::SingleElement), kind, size,
+                         &Workload::ShuffledIds, 0);
+        RegisterOwnerGet(DescribeCase("get.miss", "Get (miss)", Target::SingleElement), kind, size,
+                         &Workload::AbsentIds, 0);
+        RegisterOwnerGet(
+            DescribeCase("get.invalid", "Get (invalid id, warning)", Target::SingleElement), kind,
+            size, &Workload::InvalidIds, 1);
+        RegisterSetInsert(kind, size);
+        RegisterSetReplace(kind, size);
+        RegisterDelete(kind, size);
+        RegisterOtherGet(
+            DescribeCase("get.hit.occupant", "Get (hit), occupant cache", Target::SingleElement),
+            kind, size, &OccupantsOf, -1LL);
+        RegisterOtherGet(
+            DescribeCase("get.hit.version", "Get (hit), version cache", Target::SingleElement),
+            kind, size, &VersionsOf, -1);
+        RegisterOtherGet(
+            DescribeCase("get.hit.edit", "Get (hit), edit-privilege cache", Target::SingleElement),
+            kind, size, &EditPrivilegesOf, false);
+    }
+}
+
+} // namespace zavo::bench
