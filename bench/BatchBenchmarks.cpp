@@ -31,7 +31,7 @@ void TimedOnce(benchmark::State& state, double operations, Prepare prepare, Oper
         const auto start = Clock::now();
         auto result = operation(prepared);
         const auto stop = Clock::now();
-        benchmark::DoNotOptimize(result);
+        KeepObject(result);
         state.SetIterationTime(Seconds(start, stop));
     }
     SetOperationsPerIteration(state, operations);
@@ -335,7 +335,7 @@ void RegisterBatchGetFilling(const std::string& key, IdKind kind, std::size_t si
                                                allEditable = allEditable && answer;
                                            }
                                        });
-                           benchmark::DoNotOptimize(allEditable);
+                           KeepScalar(allEditable);
                            return std::move(result);
                        });
                });

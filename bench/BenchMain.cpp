@@ -13,6 +13,8 @@
 #include "TableReporter.h"
 #include "Workload.h"
 
+#include "AddinEntry.h"
+
 #include "zavo/DebugMessageMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -102,6 +104,7 @@ int main(int argc, char** argv)
         {
             zavo::bench::RegisterFixedSizeCases();
             zavo::bench::RegisterHashOnlyCases();
+            zavo::bench::RegisterComponentCases();
             first = false;
         }
         benchmark::RunSpecifiedBenchmarks(&table);
@@ -111,6 +114,8 @@ int main(int argc, char** argv)
 
     table.Print(std::cout);
     zavo::DebugMessageMgr::InstallSink(nullptr);
+    // Every cache of the run is destroyed by now; the component may go.
+    UnInitializeAddin();
     benchmark::Shutdown();
     return table.HadErrors() ? 1 : 0;
 }

@@ -27,6 +27,7 @@ enum class Target
     ReverseLookup,  // at most 1.02
     ConstantNoCopy, // no allocation, and the same time at every size
     Lever,          // a measured alternative: the ratio is the current code over it
+    TwoAllocations, // exactly two allocations per operation (a create: cache and deleter)
 };
 
 struct CaseInfo
@@ -89,5 +90,6 @@ void RegisterHashLeverCases(std::size_t size, const RunSizes& sizes);
 /// Cases that do not depend on the table size; registered with the first size.
 void RegisterFixedSizeCases();
 void RegisterHashOnlyCases();
+void RegisterComponentCases();
 
 } // namespace zavo::bench

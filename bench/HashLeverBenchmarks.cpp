@@ -104,7 +104,7 @@ void HashThroughput(benchmark::State& state, const std::vector<ElementId>& ids)
         {
             sum += hash(id);
         }
-        benchmark::DoNotOptimize(sum);
+        KeepScalar(sum);
     }
     SetOperationsPerIteration(state, static_cast<double>(ids.size()));
 }
@@ -114,8 +114,7 @@ void HashThroughput(benchmark::State& state, const std::vector<ElementId>& ids)
 template <class Hash> void HashLatency(benchmark::State& state, const std::vector<ElementId>& ids)
 {
     const Hash hash;
-    std::uint64_t zero = 0;
-    benchmark::DoNotOptimize(zero);
+    const std::uint64_t zero = OpaqueZero();
     for (auto _ : state)
     {
         std::uint64_t previous = 0;
@@ -123,7 +122,7 @@ template <class Hash> void HashLatency(benchmark::State& state, const std::vecto
         {
             previous = hash(ElementId(id.AsInt64() ^ static_cast<std::int64_t>(previous & zero)));
         }
-        benchmark::DoNotOptimize(previous);
+        KeepScalar(previous);
     }
     SetOperationsPerIteration(state, static_cast<double>(ids.size()));
 }

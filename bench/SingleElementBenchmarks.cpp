@@ -40,6 +40,28 @@ void PerQuery(benchmark::State& state, const std::vector<ElementId>& queries, Op
     SetOperationsPerIteration(state, 1);
 }
 
+/// One operation per iteration, each on the query that the previous answer leads to: the
+/// next index depends on the answer (through an AND with a zero the compiler cannot see),
+/// so every lookup waits for the one before, as when a caller uses each answer.
+template <class Lookup>
+void ChainedQueries(benchmark::State& state, const std::vector<ElementId>& queries, Lookup lookup)
+{
+    const std::uint64_t zero = OpaqueZero();
+    std::size_t index = 0;
+    for (auto _ : state)
+    {
+        const auto answer = lookup(queries[index]);
+        index += 1 + (static_cast<std::uint64_t>(answer) & zero);
+        if (index == queries.size())
+        {
+            index = 0;
+        }
+    }
+    // The last index depends on every answer: keeping it keeps every lookup.
+    KeepScalar(index);
+    SetOperationsPerIteration(state, 1);
+}
+
 /// Inserts `fresh` (timed), then removes it again (untimed), per iteration.
 template <class Insert, class Erase>
 void InsertBlocks(benchmark::State& state, std::span<const ElementId> fresh, Insert insert,
@@ -230,8 +252,9 @@ void RegisterSetInsert(IdKind kind, std::size_t size)
                [kind, size, fresh](benchmark::State& state)
                {
                    Workload& workload = Workload::Get(kind, size);
-                   IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
-                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   IElementOwnerManager& cache =
+                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
                    InsertBlocks(
                        state, fresh(workload),
                        [&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); },
@@ -241,7 +264,7 @@ void RegisterSetInsert(IdKind kind, std::size_t size)
                [kind, size, fresh](benchmark::State& state)
                {
                    Workload& workload = Workload::Get(kind, size);
-                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
                    InsertBlocks(
                        state, fresh(workload),
                        [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); },
@@ -281,8 +304,9 @@ void RegisterDelete(IdKind kind, std::size_t size)
                [kind, size](benchmark::State& state)
                {
                    Workload& workload = Workload::Get(kind, size);
-                   IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
-                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   IElementOwnerManager& cache =
+                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
                    DeleteBlocks(
                        state, workload.ShuffledIds(), BlockSize(size),
                        [&cache](const ElementId& id) { cache.Delete(id); },
@@ -292,7 +316,7 @@ void RegisterDelete(IdKind kind, std::size_t size)
                [kind, size](benchmark::State& state)
                {
                    Workload& workload = Workload::Get(kind, size);
-                   ElementMap<long long>& map = workload.Owners().GetAll();
+                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
                    DeleteBlocks(
                        state, workload.ShuffledIds(), BlockSize(size),
                        [&map](const ElementId& id) { map.erase(id); },
@@ -324,6 +348,50 @@ void RegisterDelete(IdKind kind, std::size_t size)
 #endif
 }
 
+/// Get hits and misses as a chain of dependent lookups.
+void RegisterChainedGet(const std::string& key, IdKind kind, std::size_t size,
+                        const std::vector<ElementId>& (Workload::*queries)())
+{
+    const char* ids = IdKindName(kind);
+    AddVariant(key, ids, size, variant::kModule, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const IElementOwnerManager& cache =
+                       Opaque<IElementOwnerManager>(workload.Owners());
+                   ChainedQueries(state, (workload.*queries)(),
+                                  [&cache](const ElementId& id) { return cache.Get(id); });
+               });
+    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const ElementMap<long long>& map = workload.Owners().GetAll();
+                   ChainedQueries(state, (workload.*queries)(),
+                                  [&map](const ElementId& id) { return FindOr(map, id, -1LL); });
+               });
+    AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const StdHashMap& map = workload.StdHashOwners();
+                   ChainedQueries(state, (workload.*queries)(),
+                                  [&map](const ElementId& id)
+                                  { return FindOr(map, id.AsInt64(), -1LL); });
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, ids, size, variant::kAbsl, Timing::Loop,
+               [kind, size, queries](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   const AbslMap& map = workload.AbslOwners();
+                   ChainedQueries(state, (workload.*queries)(),
+                                  [&map](const ElementId& id)
+                                  { return FindOr(map, id.AsInt64(), -1LL); });
+               });
+#endif
+}
+
 IElementOccupantManager& OccupantsOf(Workload& workload)
 {
     return workload.Occupants();
@@ -347,6 +415,12 @@ void RegisterSingleElementCases(std::size_t size)
                          &Workload::ShuffledIds, 0);
         RegisterOwnerGet(DescribeCase("get.miss", "Get (miss)", Target::SingleElement), kind, size,
                          &Workload::AbsentIds, 0);
+        RegisterChainedGet(DescribeCase("get.hit.chained", "Get (hit), each waiting for the last",
+                                        Target::SingleElement),
+                           kind, size, &Workload::ShuffledIds);
+        RegisterChainedGet(DescribeCase("get.miss.chained", "Get (miss), each waiting for the last",
+                                        Target::SingleElement),
+                           kind, size, &Workload::AbsentIds);
         RegisterOwnerGet(
             DescribeCase("get.invalid", "Get (invalid id, warning)", Target::SingleElement), kind,
             size, &Workload::InvalidIds, 1);

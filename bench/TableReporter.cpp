@@ -128,6 +128,10 @@ Verdict Judge(Target target, std::size_t size, double ratio)
     {
     case Target::SingleElement:
     {
+        if (ratio < 0)
+        {
+            break;
+        }
         const double limit = size <= 1000 ? 1.10 : 1.05;
         return {size <= 1000 ? "<=1.10" : "<=1.05", ratio <= limit ? "ok" : "MISS"};
     }
@@ -139,6 +143,7 @@ Verdict Judge(Target target, std::size_t size, double ratio)
         return {"<=1.02", ratio <= 1.02 ? "ok" : "MISS"};
     case Target::Lever:
         return {"lever", ""};
+    case Target::TwoAllocations:
     case Target::ConstantNoCopy:
     case Target::None:
         break;
@@ -166,10 +171,6 @@ void TableReporter::ReportRuns(const std::vector<Run>& reports)
         if (!Parse(run.run_name.function_name, parsed))
         {
             continue;
-        }
-        if (!run.run_name.threads.empty())
-        {
-            parsed.ids += "," + run.run_name.threads;
         }
         if (run.error_occurred)
         {
@@ -271,6 +272,13 @@ void TableReporter::Print(std::ostream& out) const
                 const bool noAllocation =
                     found != variants.end() && found->second.allocationsPerOperation == 0;
                 verdict = {"no alloc, =", noAllocation && ratio <= 1.5 ? "ok" : "MISS"};
+            }
+            if (info.target == Target::TwoAllocations)
+            {
+                const auto found = variants.find(variant::kModule);
+                const bool two =
+                    found != variants.end() && found->second.allocationsPerOperation == 2;
+                verdict = {"2 allocs", two ? "ok" : "MISS"};
             }
             line(info.label, ids, FormatSize(size), FormatNanoseconds(module),
                  FormatNanoseconds(baseline), FormatRatio(ratio),

@@ -47,7 +47,7 @@ template <class Make> void TimedConstruction(benchmark::State& state, Make make)
         const auto start = Clock::now();
         auto made = make();
         const auto stop = Clock::now();
-        benchmark::DoNotOptimize(made);
+        KeepObject(made);
         state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
     SetOperationsPerIteration(state, 1);
@@ -170,7 +170,7 @@ void RegisterGetAll(IdKind kind, std::size_t size)
                                     {
                                         sum += owner;
                                     }
-                                    benchmark::DoNotOptimize(sum);
+                                    KeepScalar(sum);
                                 });
                });
     AddVariant(iterate, ids, size, variant::kBare, Timing::Loop,
@@ -185,7 +185,7 @@ void RegisterGetAll(IdKind kind, std::size_t size)
                                     {
                                         sum += owner;
                                     }
-                                    benchmark::DoNotOptimize(sum);
+                                    KeepScalar(sum);
                                 });
                });
 

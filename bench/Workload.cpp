@@ -293,7 +293,8 @@ CountingWarningSink& CountingWarningSink::Instance()
 
 void SetOperationsPerIteration(benchmark::State& state, double operations)
 {
-    state.counters["ops"] = benchmark::Counter(operations);
+    // Averaged over the threads of a multi-threaded case, where the default would add them.
+    state.counters["ops"] = benchmark::Counter(operations, benchmark::Counter::kAvgThreads);
 }
 
 } // namespace zavo::bench

@@ -145,11 +145,34 @@ private:
 
 /// `object` as the compiler can no longer see through: calls through it stay virtual, as
 /// they are for the platform, which holds caches by their interfaces.
+// Register-only barriers: benchmark::DoNotOptimize on an lvalue uses the constraint
+// "+m,r", with which GCC 12 at -O3 lost values here (a call went through an uninitialised
+// stack slot, and a loop whose result fed only such a barrier was dropped).
 template <class T> T& Opaque(T& object)
 {
     T* pointer = &object;
-    benchmark::DoNotOptimize(pointer);
+    asm volatile("" : "+r"(pointer));
     return *pointer;
+}
+
+/// A zero the compiler cannot see through.
+inline std::uint64_t OpaqueZero()
+{
+    std::uint64_t zero = 0;
+    asm volatile("" : "+r"(zero));
+    return zero;
+}
+
+/// The compiler must compute `value`: it is read here.
+template <class T> void KeepScalar(T value)
+{
+    asm volatile("" : : "r"(value));
+}
+
+/// The compiler must build `object` in full: all of memory may be read here.
+template <class T> void KeepObject(const T& object)
+{
+    asm volatile("" : : "r"(&object) : "memory");
 }
 
 /// The debug-warning sink of the whole run: drops every warning and counts it, so that a

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace zavo
 {
@@ -33,6 +34,47 @@ TEST(ElementIdHashTest, IsFnv1aOverTheLittleEndianBytesOfTheId)
         EXPECT_EQ(ElementIdHash{}(ElementId(c.id)), static_cast<std::size_t>(c.hash)) << c.id;
     }
 }
+
+// The hash folds the four zero high bytes of an id below 2^32 into one multiplication.
+// These ids lie on both sides of that boundary and of every byte boundary below it; each
+// must hash as the plain loop over all eight bytes does.
+TEST(ElementIdHashTest, FoldedHighBytesHashAsTheByteLoop)
+{
+    auto byteLoop = [](std::int64_t id)
+    {
+        auto bits = static_cast<std::uint64_t>(id);
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        for (int byteIndex = 0; byteIndex < 8; ++byteIndex)
+        {
+            hash ^= bits & 0xffU;
+            hash *= 0x100000001b3ULL;
+            bits >>= 8U;
+        }
+        return static_cast<std::size_t>(hash);
+    };
+    std::vector<std::int64_t> ids;
+    for (int shift = 0; shift < 64; ++shift)
+    {
+        const auto bit =
+            static_cast<std::int64_t>(std::uint64_t{1} << static_cast<unsigned>(shift));
+        ids.insert(ids.end(), {bit, bit - 1, bit + 1, -bit});
+    }
+    std::uint64_t state = 0x9e3779b97f4a7c15ULL;
+    for (int count = 0; count < 1000; ++count)
+    {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        ids.push_back(static_cast<std::int64_t>(state >> 32U));
+        ids.push_back(static_cast<std::int64_t>(state));
+    }
+    for (const std::int64_t id : ids)
+    {
+        EXPECT_EQ(ElementIdHash{}(ElementId(id)), byteLoop(id)) << id;
+    }
+}
+
+// Usable in constant expressions, as the platform's functor is.
+static_assert(ElementIdHash{}(ElementId(42)) == static_cast<std::size_t>(0xff3add6b3789daefULL));
+static_assert(ElementIdHash{}(ElementId(-1)) == static_cast<std::size_t>(0x8cf51a8bfca3883dULL));
 
 TEST(ElementIdTest, EqualityIsByValue)
 {

@@ -32,12 +32,12 @@ void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
 {
     if (!IsValidElementId(element))
     {
-        ReportWarning(site, kInvalidElementIdMessage, rules.author);
+        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return;
     }
     if (rules.refusedValueMessage != nullptr && value == rules.notFound)
     {
-        ReportWarning(site, rules.refusedValueMessage, rules.author);
+        ReportWarning(site.file, site.line, site.function, rules.refusedValueMessage, rules.author);
         return;
     }
     map.insert_or_assign(element, value);
@@ -51,7 +51,7 @@ Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
 {
     if (!IsValidElementId(element))
     {
-        ReportWarning(site, kInvalidElementIdMessage, rules.author);
+        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return rules.notFound;
     }
     const auto found = map.find(element);

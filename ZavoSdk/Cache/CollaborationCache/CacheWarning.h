@@ -28,6 +28,14 @@ inline constexpr const wchar_t* kOccupancyAuthor = L"collaboration-cache-occupan
 
 /// One debug warning through the platform's debug-message manager, dated as every warning
 /// of this module is.
-void ReportWarning(const WarningSite& site, const wchar_t* message, const wchar_t* author);
+// The site comes field by field, not as a WarningSite reference: a caller that passed the
+// address of its site would build the site in memory on every call, warning or not; given
+// the fields, it loads them only on its way to this call. Marked cold for the same reason:
+// the compiler moves the path to it out of the caller's fast path.
+#if defined(__GNUC__)
+[[gnu::cold]]
+#endif
+void ReportWarning(const char* file, int line, const char* function, const wchar_t* message,
+                   const wchar_t* author);
 
 } // namespace zavo::cache_detail

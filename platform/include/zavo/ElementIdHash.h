@@ -16,18 +16,33 @@ struct ElementIdHash
 {
     static constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
     static constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+    /// The prime to the fourth power, modulo 2^64.
+    static constexpr std::uint64_t kPrimeToTheFourth = kPrime * kPrime * kPrime * kPrime;
 
     // noexcept matters beyond documentation: libstdc++ keeps a hash code in every node of
     // an unordered_map whose hash may throw, which makes each node larger.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
     {
-        auto bits = static_cast<std::uint64_t>(id.AsInt64());
+        const auto bits = static_cast<std::uint64_t>(id.AsInt64());
         std::uint64_t hash = kOffsetBasis;
-        for (int byteIndex = 0; byteIndex < 8; ++byteIndex)
+        for (unsigned byteIndex = 0; byteIndex < 4; ++byteIndex)
         {
-            hash ^= bits & 0xffU;
+            hash ^= (bits >> (8U * byteIndex)) & 0xffU;
             hash *= kPrime;
-            bits >>= 8U;
+        }
+        // Likely: most element ids fit in 32 bits.
+        if ((bits >> 32U) == 0) [[likely]]
+        {
+            // The four high bytes are zero, and XOR with a zero byte changes nothing: their
+            // four steps are four bare multiplications by the prime, which make one
+            // multiplication by its fourth power. Same result to the bit, with a chain of
+            // five dependent multiplications instead of eight.
+            return static_cast<std::size_t>(hash * kPrimeToTheFourth);
+        }
+        for (unsigned byteIndex = 4; byteIndex < 8; ++byteIndex)
+        {
+            hash ^= (bits >> (8U * byteIndex)) & 0xffU;
+            hash *= kPrime;
         }
         return static_cast<std::size_t>(hash);
     }

@@ -1,0 +1,143 @@
+// The component, as the platform reaches it after InitializeAddin: a create operation with
+// the destruction of its owning pointer, and FindRegisteredText from several threads.
+
+#include "AllocationCounter.h"
+#include "Cases.h"
+
+#include "AddinEntry.h"
+
+#include "zavo/ICollaborationCacheComponent.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace zavo::bench
+{
+namespace
+{
+
+const ICollaborationCacheComponent& Component()
+{
+    static const ICollaborationCacheComponent* const component = []
+    {
+        InitializeAddin();
+        return ICollaborationCacheComponent::GetRegistered();
+    }();
+    return *component;
+}
+
+/// One operation per iteration, with the allocations of the loop counted per operation.
+template <class Operation> void CountedOperations(benchmark::State& state, Operation operation)
+{
+    AllocationCount count;
+    for (auto _ : state)
+    {
+        operation();
+    }
+    const auto allocations = static_cast<double>(count.Stop().allocations);
+    SetOperationsPerIteration(state, 1);
+    state.counters["allocations_per_op"] =
+        allocations / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+}
+
+template <class Interface, class Value>
+void RegisterCreate(const std::string& key, const std::string& label,
+                    OwnerPtr<Interface> (ICollaborationCacheComponent::*create)() const)
+{
+    DescribeCase(key, label, Target::TwoAllocations);
+    AddVariant(key, "empty", 1, variant::kModule, Timing::Loop,
+               [create](benchmark::State& state)
+               {
+                   const ICollaborationCacheComponent& component = Opaque(Component());
+                   CountedOperations(state,
+                                     [&component, create]
+                                     {
+                                         OwnerPtr<Interface> cache = (component.*create)();
+                                         benchmark::DoNotOptimize(cache.Get());
+                                     });
+               });
+    // The bare container made and destroyed on the heap: what an empty cache holds.
+    AddVariant(key, "empty", 1, variant::kBare, Timing::Loop,
+               [](benchmark::State& state)
+               {
+                   CountedOperations(state,
+                                     []
+                                     {
+                                         auto map = std::make_unique<ElementMap<Value>>();
+                                         benchmark::DoNotOptimize(map.get());
+                                     });
+               });
+}
+
+/// The bare form of the registry: the same table type under one mutex.
+struct BareRegistry
+{
+    std::mutex mutex;
+    std::unordered_map<std::int64_t, std::wstring> table;
+
+    const wchar_t* Find(std::int64_t key)
+    {
+        const std::lock_guard guard(mutex);
+        const auto found = table.find(key);
+        return found == table.end() ? nullptr : found->second.c_str();
+    }
+};
+
+void RegisterFindRegisteredText(int threads)
+{
+    const std::string& key =
+        DescribeCase("component.find_text",
+                     "FindRegisteredText, n threads at once (wall ns / all lookups)", Target::None);
+    AddVariant(key, "threads", static_cast<std::size_t>(threads), variant::kModule, Timing::Loop,
+               [](benchmark::State& state)
+               {
+                   const ICollaborationCacheComponent& component = Opaque(Component());
+                   std::int64_t textKey = state.thread_index();
+                   for (auto _ : state)
+                   {
+                       benchmark::DoNotOptimize(component.FindRegisteredText(textKey));
+                       textKey += 8;
+                   }
+                   SetOperationsPerIteration(state, 1);
+               })
+        ->Threads(threads);
+    AddVariant(key, "threads", static_cast<std::size_t>(threads), variant::kBare, Timing::Loop,
+               [](benchmark::State& state)
+               {
+                   static BareRegistry registry;
+                   std::int64_t textKey = state.thread_index();
+                   for (auto _ : state)
+                   {
+                       benchmark::DoNotOptimize(registry.Find(textKey));
+                       textKey += 8;
+                   }
+                   SetOperationsPerIteration(state, 1);
+               })
+        ->Threads(threads);
+}
+
+} // namespace
+
+void RegisterComponentCases()
+{
+    RegisterCreate<IElementOwnerManager, long long>(
+        "create.owner", "CreateElementOwnerManager + destruction",
+        &ICollaborationCacheComponent::CreateElementOwnerManager);
+    RegisterCreate<IElementOccupantManager, long long>(
+        "create.occupant", "CreateElementOccupantManager + destruction",
+        &ICollaborationCacheComponent::CreateElementOccupantManager);
+    RegisterCreate<IElementVersionManager, int>(
+        "create.version", "CreateElementVersionManager + destruction",
+        &ICollaborationCacheComponent::CreateElementVersionManager);
+    RegisterCreate<IElementEditPrivilegeManager, bool>(
+        "create.edit", "CreateElementEditPrivilegeManager + destruction",
+        &ICollaborationCacheComponent::CreateElementEditPrivilegeManager);
+    for (const int threads : {1, 2, 4, 8})
+    {
+        RegisterFindRegisteredText(threads);
+    }
+}
+
+} // namespace zavo::bench
