@@ -37,43 +37,44 @@ void TimedOnce(benchmark::State& state, double operations, Prepare prepare, Oper
     SetOperationsPerIteration(state, operations);
 }
 
-struct Nothing
-{
-};
-
 void RegisterBatchSetEmpty(IdKind kind, std::size_t size)
 {
     const std::string& key =
         DescribeCase("batch.set.empty", "batch Set into an empty cache", Target::BelowBare);
     const char* ids = IdKindName(kind);
     const auto operations = static_cast<double>(size);
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
-                   TimedOnce(
-                       state, operations, [] { return std::make_unique<ElementOwnerManager>(); },
-                       [&source](std::unique_ptr<ElementOwnerManager>& cache)
-                       {
-                           Opaque<IElementOwnerManager>(*cache).Set(source);
-                           return std::move(cache);
-                       });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
-                   TimedOnce(
-                       state, operations, [] { return ElementMap<long long>(); },
-                       [&source](ElementMap<long long>& map)
-                       {
-                           for (const auto& [element, owner] : source)
-                           {
-                               map.insert_or_assign(element, owner);
-                           }
-                           return std::move(map);
-                       });
-               });
+    AddPairedVariants(
+        key, ids, size, operations,
+        [kind, size]
+        {
+            const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
+            return PairedRuns{[&source]
+                              {
+                                  return TimeOnce(
+                                      [] { return std::make_unique<ElementOwnerManager>(); },
+                                      [&source](std::unique_ptr<ElementOwnerManager>& cache)
+                                      {
+                                          Opaque<IElementOwnerManager>(*cache).Set(source);
+                                          return Nothing{};
+                                      },
+                                      [](std::unique_ptr<ElementOwnerManager>& cache)
+                                      { cache.reset(); });
+                              },
+                              [&source]
+                              {
+                                  return TimeOnce([] { return ElementMap<long long>(); },
+                                                  [&source](ElementMap<long long>& map)
+                                                  {
+                                                      for (const auto& [element, owner] : source)
+                                                      {
+                                                          map.insert_or_assign(element, owner);
+                                                      }
+                                                      return Nothing{};
+                                                  },
+                                                  [](ElementMap<long long>& map)
+                                                  { ElementMap<long long>().swap(map); });
+                              }};
+        });
     AddVariant(key, ids, size, variant::kBareReserve, Timing::Manual,
                [kind, size, operations](benchmark::State& state)
                {
@@ -128,90 +129,88 @@ void RegisterBatchSetFull(IdKind kind, std::size_t size)
 {
     const std::string& key =
         DescribeCase("batch.set.full", "batch Set into a full cache (replace all)", Target::Batch);
-    const char* ids = IdKindName(kind);
-    const auto operations = static_cast<double>(size);
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const ElementMap<long long>& source = workload.OtherOwnerMap();
-                   IElementOwnerManager& cache =
-                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
-                   TimedOnce(
-                       state, operations, [] { return Nothing{}; },
-                       [&source, &cache](Nothing /*unused*/)
-                       {
-                           cache.Set(source);
-                           return Nothing{};
-                       });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const ElementMap<long long>& source = workload.OtherOwnerMap();
-                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                   TimedOnce(
-                       state, operations, [] { return Nothing{}; },
-                       [&source, &map](Nothing /*unused*/)
-                       {
-                           for (const auto& [element, owner] : source)
-                           {
-                               map.insert_or_assign(element, owner);
-                           }
-                           return Nothing{};
-                       });
-               });
+    AddPairedVariants(key, IdKindName(kind), size, static_cast<double>(size),
+                      [kind, size]
+                      {
+                          Workload& workload = Workload::Get(kind, size);
+                          const ElementMap<long long>& source = workload.OtherOwnerMap();
+                          IElementOwnerManager& cache =
+                              Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                          ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+                          return PairedRuns{[&source, &cache]
+                                            {
+                                                return TimeOnce(
+                                                    NoPreparation,
+                                                    [&source, &cache](Nothing /*unused*/)
+                                                    {
+                                                        cache.Set(source);
+                                                        return Nothing{};
+                                                    },
+                                                    NoCleanUp);
+                                            },
+                                            [&source, &map]
+                                            {
+                                                return TimeOnce(
+                                                    NoPreparation,
+                                                    [&source, &map](Nothing /*unused*/)
+                                                    {
+                                                        for (const auto& [element, owner] : source)
+                                                        {
+                                                            map.insert_or_assign(element, owner);
+                                                        }
+                                                        return Nothing{};
+                                                    },
+                                                    NoCleanUp);
+                                            }};
+                      });
 }
 
 void RegisterBatchDelete(IdKind kind, std::size_t size)
 {
     const std::string& key =
         DescribeCase("batch.delete", "batch Delete of every entry", Target::Batch);
-    const char* ids = IdKindName(kind);
-    const auto operations = static_cast<double>(size);
-    // Restores every deleted entry, untimed, before the next deletion.
-    auto refill = [](Workload& workload)
-    {
-        ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-        for (const ElementId& id : workload.Ids())
-        {
-            map.insert_or_assign(id, OwnerOf(id));
-        }
-        return Nothing{};
-    };
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size, operations, refill](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                   IElementOwnerManager& cache =
-                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
-                   TimedOnce(
-                       state, operations, [&workload, refill] { return refill(workload); },
-                       [&list, &cache](Nothing /*unused*/)
-                       {
-                           cache.Delete(list);
-                           return Nothing{};
-                       });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size, operations, refill](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                   TimedOnce(
-                       state, operations, [&workload, refill] { return refill(workload); },
-                       [&list, &map](Nothing /*unused*/)
-                       {
-                           for (const ElementId& id : list)
-                           {
-                               map.erase(id);
-                           }
-                           return Nothing{};
-                       });
-               });
+    AddPairedVariants(key, IdKindName(kind), size, static_cast<double>(size),
+                      [kind, size]
+                      {
+                          Workload& workload = Workload::Get(kind, size);
+                          const std::vector<ElementId>& list = workload.ShuffledIds();
+                          IElementOwnerManager& cache =
+                              Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                          ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+                          // Restores every deleted entry, untimed, before the next deletion.
+                          auto refill = [&workload, &map](Nothing /*unused*/)
+                          {
+                              for (const ElementId& id : workload.Ids())
+                              {
+                                  map.insert_or_assign(id, OwnerOf(id));
+                              }
+                          };
+                          return PairedRuns{[&list, &cache, refill]
+                                            {
+                                                return TimeOnce(
+                                                    NoPreparation,
+                                                    [&list, &cache](Nothing /*unused*/)
+                                                    {
+                                                        cache.Delete(list);
+                                                        return Nothing{};
+                                                    },
+                                                    refill);
+                                            },
+                                            [&list, &map, refill]
+                                            {
+                                                return TimeOnce(
+                                                    NoPreparation,
+                                                    [&list, &map](Nothing /*unused*/)
+                                                    {
+                                                        for (const ElementId& id : list)
+                                                        {
+                                                            map.erase(id);
+                                                        }
+                                                        return Nothing{};
+                                                    },
+                                                    refill);
+                                            }};
+                      });
 }
 
 /// The bare form of a batch Get: every valid id with the map's answer, into `result`; each
@@ -239,32 +238,34 @@ void RegisterBatchGetReturning(IdKind kind, std::size_t size)
         DescribeCase("batch.get.returning", "batch Get, returning form (owner)", Target::Batch);
     const char* ids = IdKindName(kind);
     const auto operations = static_cast<double>(size);
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                   const IElementOwnerManager& cache =
-                       Opaque<IElementOwnerManager>(workload.Owners());
-                   TimedOnce(
-                       state, operations, [] { return Nothing{}; },
-                       [&list, &cache](Nothing /*unused*/) { return cache.Get(list); });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                   const ElementMap<long long>& map = workload.Owners().GetAll();
-                   TimedOnce(
-                       state, operations, [] { return Nothing{}; },
-                       [&list, &map](Nothing /*unused*/)
-                       {
-                           ElementMap<long long> result;
-                           BareGetInto(map, list, result, -1LL, [](long long /*answer*/) {});
-                           return result;
-                       });
-               });
+    AddPairedVariants(
+        key, ids, size, operations,
+        [kind, size]
+        {
+            Workload& workload = Workload::Get(kind, size);
+            const std::vector<ElementId>& list = workload.ShuffledIds();
+            const IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
+            const ElementMap<long long>& map = workload.Owners().GetAll();
+            return PairedRuns{
+                [&list, &cache]
+                {
+                    return TimeOnce(
+                        NoPreparation,
+                        [&list, &cache](Nothing /*unused*/) { return cache.Get(list); }, NoCleanUp);
+                },
+                [&list, &map]
+                {
+                    return TimeOnce(
+                        NoPreparation,
+                        [&list, &map](Nothing /*unused*/)
+                        {
+                            ElementMap<long long> result;
+                            BareGetInto(map, list, result, -1LL, [](long long /*answer*/) {});
+                            return result;
+                        },
+                        NoCleanUp);
+                }};
+        });
     AddVariant(key, ids, size, variant::kBareReserve, Timing::Manual,
                [kind, size, operations](benchmark::State& state)
                {
@@ -288,57 +289,59 @@ template <class Interface, class Value>
 void RegisterBatchGetFilling(const std::string& key, IdKind kind, std::size_t size,
                              Interface& (*cacheOf)(Workload&), Value notFound)
 {
-    const char* ids = IdKindName(kind);
-    const auto operations = static_cast<double>(size);
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size, operations, cacheOf](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                   const Interface& cache = Opaque<Interface>(cacheOf(workload));
-                   TimedOnce(
-                       state, operations, [] { return ElementMap<Value>(); },
-                       [&list, &cache](ElementMap<Value>& result)
-                       {
-                           // The answer form returns whether all may be edited; the version
-                           // form returns nothing.
-                           if constexpr (std::is_void_v<decltype(cache.Get(list, result))>)
-                           {
-                               cache.Get(list, result);
-                               return std::move(result);
-                           }
-                           else
-                           {
-                               benchmark::DoNotOptimize(cache.Get(list, result));
-                               return std::move(result);
-                           }
-                       });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size, operations, cacheOf, notFound](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                   const ElementMap<Value>& map = cacheOf(workload).GetAll();
-                   TimedOnce(
-                       state, operations, [] { return ElementMap<Value>(); },
-                       [&list, &map, notFound](ElementMap<Value>& result)
-                       {
-                           result.clear();
-                           // The edit-privilege form also answers whether all may be edited.
-                           bool allEditable = true;
-                           BareGetInto(map, list, result, notFound,
-                                       [&allEditable](Value answer)
-                                       {
-                                           if constexpr (std::is_same_v<Value, bool>)
-                                           {
-                                               allEditable = allEditable && answer;
-                                           }
-                                       });
-                           KeepScalar(allEditable);
-                           return std::move(result);
-                       });
-               });
+    AddPairedVariants(
+        key, IdKindName(kind), size, static_cast<double>(size),
+        [kind, size, cacheOf, notFound]
+        {
+            Workload& workload = Workload::Get(kind, size);
+            const std::vector<ElementId>& list = workload.ShuffledIds();
+            const Interface& cache = Opaque<Interface>(cacheOf(workload));
+            const ElementMap<Value>& map = cacheOf(workload).GetAll();
+            // The caller's map is new and empty on every run.
+            auto fresh = [] { return ElementMap<Value>(); };
+            auto release = [](ElementMap<Value>& result) { ElementMap<Value>().swap(result); };
+            return PairedRuns{
+                [&list, &cache, fresh, release]
+                {
+                    return TimeOnce(
+                        fresh,
+                        [&list, &cache](ElementMap<Value>& result)
+                        {
+                            // The answer form returns whether all may be
+                            // edited; the version form returns nothing.
+                            if constexpr (std::is_void_v<decltype(cache.Get(list, result))>)
+                            {
+                                cache.Get(list, result);
+                                return false;
+                            }
+                            else
+                            {
+                                return cache.Get(list, result);
+                            }
+                        },
+                        release);
+                },
+                [&list, &map, notFound, fresh, release]
+                {
+                    return TimeOnce(
+                        fresh,
+                        [&list, &map, notFound](ElementMap<Value>& result)
+                        {
+                            result.clear();
+                            bool allEditable = true;
+                            BareGetInto(map, list, result, notFound,
+                                        [&allEditable](Value answer)
+                                        {
+                                            if constexpr (std::is_same_v<Value, bool>)
+                                            {
+                                                allEditable = allEditable && answer;
+                                            }
+                                        });
+                            return allEditable;
+                        },
+                        release);
+                }};
+        });
 }
 
 IElementVersionManager& VersionsOf(Workload& workload)

@@ -76,4 +76,42 @@ benchmark::internal::Benchmark* AddVariant(const std::string& key, const std::st
     return registered;
 }
 
+void AddPairedVariants(const std::string& key, const std::string& ids, std::size_t size,
+                       double operations, std::function<PairedRuns()> makeRuns)
+{
+    AddVariant(key, ids, size, kPairedVariant, Timing::Manual,
+               [operations, makeRuns = std::move(makeRuns)](benchmark::State& state)
+               {
+                   const PairedRuns runs = makeRuns();
+                   double moduleSeconds = 0;
+                   double bareSeconds = 0;
+                   bool moduleFirst = true;
+                   for (auto _ : state)
+                   {
+                       double module = 0;
+                       double bare = 0;
+                       if (moduleFirst)
+                       {
+                           module = runs.module();
+                           bare = runs.bare();
+                       }
+                       else
+                       {
+                           bare = runs.bare();
+                           module = runs.module();
+                       }
+                       moduleFirst = !moduleFirst;
+                       moduleSeconds += module;
+                       bareSeconds += bare;
+                       state.SetIterationTime(module + bare);
+                   }
+                   const double count =
+                       operations * static_cast<double>(
+                                        std::max<benchmark::IterationCount>(state.iterations(), 1));
+                   SetOperationsPerIteration(state, operations);
+                   state.counters["module_ns_per_op"] = moduleSeconds * 1e9 / count;
+                   state.counters["bare_ns_per_op"] = bareSeconds * 1e9 / count;
+               });
+}
+
 } // namespace zavo::bench

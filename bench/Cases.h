@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -72,6 +73,48 @@ benchmark::internal::Benchmark* AddVariant(const std::string& key, const std::st
                                            std::size_t size, const char* variantName, Timing timing,
                                            std::function<void(benchmark::State&)> body,
                                            double warningsPerOperation = 0);
+
+/// One timed run of a variant: its untimed preparation, then its operation timed, then its
+/// untimed clean-up; returns the seconds the operation took.
+using TimedRun = std::function<double()>;
+
+struct PairedRuns
+{
+    TimedRun module;
+    TimedRun bare;
+};
+
+/// Registers the module and bare variants of a case as one benchmark that runs both in
+/// every iteration, the module first in every other one, so that both meet the machine and
+/// the heap in the same state at nearly the same moment. `makeRuns` is called once per
+/// benchmark run, outside the timing; `operations` is the count of one run.
+void AddPairedVariants(const std::string& key, const std::string& ids, std::size_t size,
+                       double operations, std::function<PairedRuns()> makeRuns);
+
+/// The variant name of a paired case, whose counters hold both variants' times.
+inline constexpr const char* kPairedVariant = "paired";
+
+struct Nothing
+{
+};
+inline Nothing NoPreparation()
+{
+    return {};
+}
+inline void NoCleanUp(Nothing /*unused*/) {}
+
+/// Times `operation` alone; `before` and `after` run untimed around it.
+template <class Before, class Operation, class After>
+double TimeOnce(Before before, Operation operation, After after)
+{
+    auto prepared = before();
+    const auto start = std::chrono::steady_clock::now();
+    auto result = operation(prepared);
+    const auto stop = std::chrono::steady_clock::now();
+    KeepObject(result);
+    after(prepared);
+    return std::chrono::duration<double>(stop - start).count();
+}
 
 /// The sizes this run covers, and the largest one at which the batch and whole-table cases
 /// run (they build and copy tables of the full size on every iteration).

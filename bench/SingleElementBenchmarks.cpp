@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <span>
 
 namespace zavo::bench
@@ -246,30 +247,54 @@ void RegisterSetInsert(IdKind kind, std::size_t size)
 {
     const std::string& key = DescribeCase("set.insert", "Set (insert)", Target::SingleElement);
     const char* ids = IdKindName(kind);
-    auto fresh = [](Workload& workload)
-    { return std::span<const ElementId>(workload.AbsentIds()).first(BlockSize(workload.Size())); };
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size, fresh](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   IElementOwnerManager& cache =
-                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
-                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                   InsertBlocks(
-                       state, fresh(workload),
-                       [&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); },
-                       [&map](const ElementId& id) { map.erase(id); });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size, fresh](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                   InsertBlocks(
-                       state, fresh(workload),
-                       [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); },
-                       [&map](const ElementId& id) { map.erase(id); });
-               });
+    const std::size_t blockSize = BlockSize(size);
+    auto fresh = [blockSize](Workload& workload)
+    { return std::span<const ElementId>(workload.AbsentIds()).first(blockSize); };
+    // Both insert the same fresh ids into the same table, and remove them again untimed.
+    AddPairedVariants(key, ids, size, static_cast<double>(blockSize),
+                      [kind, size, fresh]
+                      {
+                          Workload& workload = Workload::Get(kind, size);
+                          IElementOwnerManager& cache =
+                              Opaque<IElementOwnerManager>(workload.ScratchOwners());
+                          ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+                          const std::span<const ElementId> block = fresh(workload);
+                          auto erase = [&map, block](Nothing /*unused*/)
+                          {
+                              for (const ElementId& id : block)
+                              {
+                                  map.erase(id);
+                              }
+                          };
+                          return PairedRuns{[&cache, block, erase]
+                                            {
+                                                return TimeOnce(
+                                                    NoPreparation,
+                                                    [&cache, block](Nothing /*unused*/)
+                                                    {
+                                                        for (const ElementId& id : block)
+                                                        {
+                                                            cache.Set(id, OwnerOf(id));
+                                                        }
+                                                        return Nothing{};
+                                                    },
+                                                    erase);
+                                            },
+                                            [&map, block, erase]
+                                            {
+                                                return TimeOnce(
+                                                    NoPreparation,
+                                                    [&map, block](Nothing /*unused*/)
+                                                    {
+                                                        for (const ElementId& id : block)
+                                                        {
+                                                            map.insert_or_assign(id, OwnerOf(id));
+                                                        }
+                                                        return Nothing{};
+                                                    },
+                                                    erase);
+                                            }};
+                      });
     AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
                [kind, size, fresh](benchmark::State& state)
                {
@@ -294,34 +319,56 @@ void RegisterSetInsert(IdKind kind, std::size_t size)
                        [&map](const ElementId& id) { map.erase(id.AsInt64()); });
                });
 #endif
+}
+
+/// A run that deletes the next block of `stored` with `erase`, timed, and restores it
+/// untimed; successive runs go round the whole list.
+template <class Erase>
+TimedRun DeleteBlockRun(const std::vector<ElementId>& stored, std::size_t blockSize,
+                        ElementMap<long long>& map, Erase erase)
+{
+    auto first = std::make_shared<std::size_t>(0);
+    return [&stored, blockSize, &map, erase, first]
+    {
+        const std::span<const ElementId> block(stored.data() + *first, blockSize);
+        *first = *first + 2 * blockSize > stored.size() ? 0 : *first + blockSize;
+        return TimeOnce(
+            NoPreparation,
+            [block, erase](Nothing /*unused*/)
+            {
+                for (const ElementId& id : block)
+                {
+                    erase(id);
+                }
+                return Nothing{};
+            },
+            [block, &map](Nothing /*unused*/)
+            {
+                for (const ElementId& id : block)
+                {
+                    map.insert_or_assign(id, OwnerOf(id));
+                }
+            });
+    };
 }
 
 void RegisterDelete(IdKind kind, std::size_t size)
 {
     const std::string& key = DescribeCase("delete", "Delete", Target::SingleElement);
     const char* ids = IdKindName(kind);
-    AddVariant(key, ids, size, variant::kModule, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   IElementOwnerManager& cache =
-                       Opaque<IElementOwnerManager>(workload.ScratchOwners());
-                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                   DeleteBlocks(
-                       state, workload.ShuffledIds(), BlockSize(size),
-                       [&cache](const ElementId& id) { cache.Delete(id); },
-                       [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                   DeleteBlocks(
-                       state, workload.ShuffledIds(), BlockSize(size),
-                       [&map](const ElementId& id) { map.erase(id); },
-                       [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); });
-               });
+    AddPairedVariants(
+        key, ids, size, static_cast<double>(BlockSize(size)),
+        [kind, size]
+        {
+            Workload& workload = Workload::Get(kind, size);
+            IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.ScratchOwners());
+            ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+            const std::vector<ElementId>& stored = workload.ShuffledIds();
+            return PairedRuns{DeleteBlockRun(stored, BlockSize(size), map,
+                                             [&cache](const ElementId& id) { cache.Delete(id); }),
+                              DeleteBlockRun(stored, BlockSize(size), map,
+                                             [&map](const ElementId& id) { map.erase(id); })};
+        });
     AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
                [kind, size](benchmark::State& state)
                {
@@ -348,7 +395,8 @@ void RegisterDelete(IdKind kind, std::size_t size)
 #endif
 }
 
-/// Get hits and misses as a chain of dependent lookups.
+/// Get hits as a chain of dependent lookups. (Misses make no chain: their answer is always
+/// the not-found value, which the processor predicts instead of waiting for it.)
 void RegisterChainedGet(const std::string& key, IdKind kind, std::size_t size,
                         const std::vector<ElementId>& (Workload::*queries)())
 {
@@ -418,9 +466,6 @@ void RegisterSingleElementCases(std::size_t size)
         RegisterChainedGet(DescribeCase("get.hit.chained", "Get (hit), each waiting for the last",
                                         Target::SingleElement),
                            kind, size, &Workload::ShuffledIds);
-        RegisterChainedGet(DescribeCase("get.miss.chained", "Get (miss), each waiting for the last",
-                                        Target::SingleElement),
-                           kind, size, &Workload::AbsentIds);
         RegisterOwnerGet(
             DescribeCase("get.invalid", "Get (invalid id, warning)", Target::SingleElement), kind,
             size, &Workload::InvalidIds, 1);

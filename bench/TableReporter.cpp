@@ -195,7 +195,20 @@ void TableReporter::ReportRuns(const std::vector<Run>& reports)
         {
             measurement.allocationsPerOperation = allocations->second.value;
         }
-        m_rows[{parsed.key, parsed.ids, parsed.size}][parsed.variantName] = measurement;
+        auto& variants = m_rows[{parsed.key, parsed.ids, parsed.size}];
+        if (parsed.variantName == kPairedVariant)
+        {
+            // Both variants' times are the paired case's counters.
+            Measurement bare = measurement;
+            measurement.nanosecondsPerOperation = run.counters.at("module_ns_per_op").value;
+            bare.nanosecondsPerOperation = run.counters.at("bare_ns_per_op").value;
+            variants[variant::kModule] = measurement;
+            variants[variant::kBare] = bare;
+        }
+        else
+        {
+            variants[parsed.variantName] = measurement;
+        }
         std::cerr << run.benchmark_name() << "  "
                   << FormatNanoseconds(measurement.nanosecondsPerOperation) << "/op\n";
     }

@@ -72,21 +72,29 @@ template <class Interface>
 void RegisterReverseLookup(const std::string& key, IdKind kind, std::size_t size,
                            Interface& (*cacheOf)(Workload&), long long value)
 {
-    const char* ids = IdKindName(kind);
-    AddVariant(key, ids, size, variant::kModule, Timing::Loop,
-               [kind, size, cacheOf, value](benchmark::State& state)
-               {
-                   const Interface& cache = Opaque<Interface>(cacheOf(Workload::Get(kind, size)));
-                   PerIteration(state,
-                                [&cache, value] { benchmark::DoNotOptimize(cache.Get(value)); });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
-               [kind, size, cacheOf, value](benchmark::State& state)
-               {
-                   const ElementMap<long long>& map = cacheOf(Workload::Get(kind, size)).GetAll();
-                   PerIteration(state, [&map, value]
-                                { benchmark::DoNotOptimize(BareElementsWith(map, value)); });
-               });
+    // Both walk the very same map; each result is destroyed untimed.
+    AddPairedVariants(
+        key, IdKindName(kind), size, 1,
+        [kind, size, cacheOf, value]
+        {
+            const Interface& cache = Opaque<Interface>(cacheOf(Workload::Get(kind, size)));
+            const ElementMap<long long>& map = cacheOf(Workload::Get(kind, size)).GetAll();
+            return PairedRuns{
+                [&cache, value]
+                {
+                    return TimeOnce(
+                        NoPreparation,
+                        [&cache, value](Nothing /*unused*/) { return cache.Get(value); },
+                        NoCleanUp);
+                },
+                [&map, value]
+                {
+                    return TimeOnce(
+                        NoPreparation,
+                        [&map, value](Nothing /*unused*/) { return BareElementsWith(map, value); },
+                        NoCleanUp);
+                }};
+        });
 }
 
 IElementOwnerManager& OwnersOf(Workload& workload)
@@ -103,19 +111,28 @@ void RegisterCopies(IdKind kind, std::size_t size)
     const char* ids = IdKindName(kind);
     const std::string& construct =
         DescribeCase("copy.construct", "copy construction of a full cache", Target::None);
-    AddVariant(construct, ids, size, variant::kModule, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   const ElementOwnerManager& source = Workload::Get(kind, size).Owners();
-                   TimedConstruction(state, [&source] { return ElementOwnerManager(source); });
-               });
-    AddVariant(construct, ids, size, variant::kBare, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   const ElementMap<long long>& source =
-                       Workload::Get(kind, size).Owners().GetAll();
-                   TimedConstruction(state, [&source] { return ElementMap<long long>(source); });
-               });
+    AddPairedVariants(construct, ids, size, 1,
+                      [kind, size]
+                      {
+                          const ElementOwnerManager& source = Workload::Get(kind, size).Owners();
+                          return PairedRuns{
+                              [&source]
+                              {
+                                  return TimeOnce(
+                                      NoPreparation,
+                                      [&source](Nothing /*unused*/)
+                                      { return ElementOwnerManager(source); },
+                                      NoCleanUp);
+                              },
+                              [&source]
+                              {
+                                  return TimeOnce(
+                                      NoPreparation,
+                                      [&source](Nothing /*unused*/)
+                                      { return ElementMap<long long>(source.GetAll()); },
+                                      NoCleanUp);
+                              }};
+                      });
     AddVariant(construct, ids, size, variant::kStdHash, Timing::Manual,
                [kind, size](benchmark::State& state)
                {

@@ -5,6 +5,8 @@
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace zavo::cache_detail
@@ -58,10 +60,28 @@ Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
     return found == map.end() ? rules.notFound : found->second;
 }
 
-/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
-/// the argument's iteration order. Merges; never replaces the table.
-template <class Cache, class Map> void SetEach(Cache& cache, const Map& values)
+/// Makes room for `entries` in `table`, which is empty, in one step instead of a rehash at
+/// every doubling; never shrinks the bucket array the table has already.
+// Out of line: inlined, it makes the batch loops too large for the compiler to inline the
+// single-element operation behind its check of the virtual slot (speculative
+// devirtualization), which is worth more than the reserve itself.
+template <class Map> [[gnu::noinline]] void ReserveEmpty(Map& table, std::size_t entries)
 {
+    if (table.empty() && static_cast<double>(entries) >
+                             static_cast<double>(table.bucket_count()) * table.max_load_factor())
+    {
+        table.reserve(entries);
+    }
+}
+
+/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
+/// the argument's iteration order. Merges; never replaces the table. `table` is the cache's
+/// own table: when it is empty it can hold no more entries afterwards than the argument
+/// has, and gets room for them first.
+template <class Cache, class Table, class Map>
+void SetEach(Cache& cache, Table& table, const Map& values)
+{
+    ReserveEmpty(table, values.size());
     for (const auto& [element, value] : values)
     {
         cache.Set(element, value);
@@ -84,11 +104,14 @@ struct IgnoreAnswer
 
 /// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
 /// cache's single-element Get, through its virtual slot, in `result` (a repeated id keeps
-/// its last answer). Each answer is also handed to `onAnswer`.
+/// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
+/// room for one entry per valid id first.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
                  OnAnswer onAnswer = {})
 {
+    ReserveEmpty(result, static_cast<std::size_t>(
+                             std::count_if(elements.begin(), elements.end(), &IsValidElementId)));
     for (const ElementId& element : elements)
     {
         if (!IsValidElementId(element))

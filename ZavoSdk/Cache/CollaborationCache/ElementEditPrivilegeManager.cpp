@@ -50,7 +50,7 @@ void* ElementEditPrivilegeManager::QueryObject(const char* classType) const
 
 void ElementEditPrivilegeManager::Set(const ElementMap<bool>& privileges)
 {
-    cache_detail::SetEach(*this, privileges);
+    cache_detail::SetEach(*this, m_privileges, privileges);
 }
 
 void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)

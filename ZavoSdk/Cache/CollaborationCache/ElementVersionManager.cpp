@@ -31,7 +31,7 @@ void* ElementVersionManager::QueryObject(const char* classType) const
 
 void ElementVersionManager::Set(const ElementMap<int>& versions)
 {
-    cache_detail::SetEach(*this, versions);
+    cache_detail::SetEach(*this, m_versions, versions);
 }
 
 void ElementVersionManager::Set(const ElementId& element, int version)
