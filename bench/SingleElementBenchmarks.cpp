@@ -467,8 +467,9 @@ void RegisterSingleElementCases(std::size_t size)
                                         Target::SingleElement),
                            kind, size, &Workload::ShuffledIds);
         RegisterOwnerGet(
-            DescribeCase("get.invalid", "Get (invalid id, warning)", Target::SingleElement), kind,
-            size, &Workload::InvalidIds, 1);
+            // No target: the module issues a warning here, work the bare map does not do.
+            DescribeCase("get.invalid", "Get (invalid id, warning)", Target::None), kind, size,
+            &Workload::InvalidIds, 1);
         RegisterSetInsert(kind, size);
         RegisterSetReplace(kind, size);
         RegisterDelete(kind, size);
