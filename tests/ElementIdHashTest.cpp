@@ -55,9 +55,12 @@ TEST(ElementIdHashTest, FoldedHighBytesHashAsTheByteLoop)
     std::vector<std::int64_t> ids;
     for (int shift = 0; shift < 64; ++shift)
     {
-        const auto bit =
-            static_cast<std::int64_t>(std::uint64_t{1} << static_cast<unsigned>(shift));
-        ids.insert(ids.end(), {bit, bit - 1, bit + 1, -bit});
+        // Unsigned arithmetic: at bit 63 the signed forms would overflow.
+        const std::uint64_t bit = std::uint64_t{1} << static_cast<unsigned>(shift);
+        for (const std::uint64_t near : {bit, bit - 1, bit + 1, 0 - bit})
+        {
+            ids.push_back(static_cast<std::int64_t>(near));
+        }
     }
     std::uint64_t state = 0x9e3779b97f4a7c15ULL;
     for (int count = 0; count < 1000; ++count)
