@@ -225,26 +225,15 @@ TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticD
 {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 50;
-    StartGate start(kThreads);
     std::vector<std::vector<OwnerPtr<typename TypeParam::Interface>>> made(kThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int t = 0; t < kThreads; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
-            {
-                start.ArriveAndWait();
-                for (int i = 0; i < kPerThread; ++i)
-                {
-                    made[t].push_back(this->Create());
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    RunOnThreadsAtOnce(kThreads,
+                       [this, &made](int thread)
+                       {
+                           for (int i = 0; i < kPerThread; ++i)
+                           {
+                               made[thread].push_back(this->Create());
+                           }
+                       });
 
     std::set<const void*> caches;
     std::set<const void*> deleters;

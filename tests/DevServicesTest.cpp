@@ -33,23 +33,9 @@ TEST(UniqueStringTest, OneObjectPerTextWhoseCharactersNeverMove)
 TEST(UniqueStringTest, ConcurrentFirstFindsAgreeOnOneObject)
 {
     constexpr int kThreads = 8;
-    testing::StartGate start(kThreads);
     std::vector<const UniqueString*> seen(kThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int i = 0; i < kThreads; ++i)
-    {
-        threads.emplace_back(
-            [&, i]
-            {
-                start.ArriveAndWait();
-                seen[i] = UniqueString::Find("raced-text", true);
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    testing::RunOnThreadsAtOnce(kThreads, [&seen](int thread)
+                                { seen[thread] = UniqueString::Find("raced-text", true); });
     for (const UniqueString* interned : seen)
     {
         EXPECT_EQ(interned, seen.front());

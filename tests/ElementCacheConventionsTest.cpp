@@ -203,23 +203,8 @@ TYPED_TEST(CacheConventionsTest, ClassTypeFirstCalledFromManyThreadsAtOnceGivesO
 {
     using Cache = typename TypeParam::Cache;
     constexpr int kThreads = 16;
-    StartGate start(kThreads);
     std::vector<const char*> seen(kThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int i = 0; i < kThreads; ++i)
-    {
-        threads.emplace_back(
-            [&, i]
-            {
-                start.ArriveAndWait();
-                seen[i] = Cache::ClassType();
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    RunOnThreadsAtOnce(kThreads, [&seen](int thread) { seen[thread] = Cache::ClassType(); });
     for (const char* classType : seen)
     {
         EXPECT_EQ(classType, Cache::ClassType());

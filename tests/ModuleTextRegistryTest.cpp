@@ -179,47 +179,35 @@ TEST_F(ModuleTextRegistryTest, SeveralThreadsSetFindAndRemoveAtOnce)
     constexpr int kThreads = 4;
     constexpr Key kKeysPerThread = 16;
     constexpr int kRounds = 300;
-    StartGate start(kThreads);
     std::vector<int> mismatches(kThreads, 0);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int t = 0; t < kThreads; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
+    RunOnThreadsAtOnce(
+        kThreads,
+        [&mismatches](int thread)
+        {
+            const Key first = thread * kKeysPerThread;
+            for (int round = 0; round < kRounds; ++round)
             {
-                start.ArriveAndWait();
-                const Key first = t * kKeysPerThread;
-                for (int round = 0; round < kRounds; ++round)
+                for (Key key = first; key < first + kKeysPerThread; ++key)
                 {
-                    for (Key key = first; key < first + kKeysPerThread; ++key)
+                    const std::wstring text = std::to_wstring(key) + L"/" + std::to_wstring(round);
+                    const wchar_t* stored = ModuleTextRegistry::SetText(key, text, round % 2 == 0);
+                    const wchar_t* found = ModuleTextRegistry::FindText(key);
+                    // Without overwrite an entry keeps the text of the round before;
+                    // a removed key has none to keep.
+                    const int keptRound = key % 4 == 0 ? round : round - round % 2;
+                    const std::wstring expected =
+                        std::to_wstring(key) + L"/" + std::to_wstring(keptRound);
+                    mismatches[thread] += (found != stored || expected != found) ? 1 : 0;
+                    ModuleTextRegistry::FindText((key + kKeysPerThread) %
+                                                 (kThreads * kKeysPerThread));
+                    if (key % 4 == 0)
                     {
-                        const std::wstring text =
-                            std::to_wstring(key) + L"/" + std::to_wstring(round);
-                        const wchar_t* stored =
-                            ModuleTextRegistry::SetText(key, text, round % 2 == 0);
-                        const wchar_t* found = ModuleTextRegistry::FindText(key);
-                        // Without overwrite an entry keeps the text of the round before;
-                        // a removed key has none to keep.
-                        const int keptRound = key % 4 == 0 ? round : round - round % 2;
-                        const std::wstring expected =
-                            std::to_wstring(key) + L"/" + std::to_wstring(keptRound);
-                        mismatches[t] += (found != stored || expected != found) ? 1 : 0;
-                        ModuleTextRegistry::FindText((key + kKeysPerThread) %
-                                                     (kThreads * kKeysPerThread));
-                        if (key % 4 == 0)
-                        {
-                            mismatches[t] += ModuleTextRegistry::RemoveText(key) ? 0 : 1;
-                            mismatches[t] += ModuleTextRegistry::FindText(key) == nullptr ? 0 : 1;
-                        }
+                        mismatches[thread] += ModuleTextRegistry::RemoveText(key) ? 0 : 1;
+                        mismatches[thread] += ModuleTextRegistry::FindText(key) == nullptr ? 0 : 1;
                     }
                 }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+            }
+        });
     EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
     for (Key key = 0; key < kThreads * kKeysPerThread; ++key)
     {
@@ -242,40 +230,30 @@ TEST_F(ModuleTextRegistryTest, ClearTextsRunsWhileOtherThreadsSetFindAndRemove)
 {
     constexpr int kThreads = 4;
     constexpr int kRounds = 2000;
-    StartGate start(kThreads + 1);
     std::vector<int> nullResults(kThreads, 0);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads + 1);
-    for (int t = 0; t < kThreads; ++t)
-    {
-        threads.emplace_back(
-            [&, t]
-            {
-                start.ArriveAndWait();
-                for (int round = 0; round < kRounds; ++round)
-                {
-                    const Key key = (round * kThreads + t) % 64;
-                    nullResults[t] +=
-                        ModuleTextRegistry::SetText(key, kLongText, true) == nullptr ? 1 : 0;
-                    ModuleTextRegistry::FindText(key);
-                    ModuleTextRegistry::RemoveText(key + 64);
-                    ModuleTextRegistry::SetText(key + 64, L"x", false);
-                }
-            });
-    }
-    threads.emplace_back(
-        [&]
-        {
-            start.ArriveAndWait();
-            for (int round = 0; round < kRounds / 10; ++round)
-            {
-                ModuleTextRegistry::ClearTexts();
-            }
-        });
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    // Threads 0 .. kThreads-1 set, find and remove; the last one clears.
+    RunOnThreadsAtOnce(kThreads + 1,
+                       [&nullResults](int thread)
+                       {
+                           if (thread == kThreads)
+                           {
+                               for (int round = 0; round < kRounds / 10; ++round)
+                               {
+                                   ModuleTextRegistry::ClearTexts();
+                               }
+                               return;
+                           }
+                           for (int round = 0; round < kRounds; ++round)
+                           {
+                               const Key key = (round * kThreads + thread) % 64;
+                               nullResults[thread] +=
+                                   ModuleTextRegistry::SetText(key, kLongText, true) == nullptr ? 1
+                                                                                                : 0;
+                               ModuleTextRegistry::FindText(key);
+                               ModuleTextRegistry::RemoveText(key + 64);
+                               ModuleTextRegistry::SetText(key + 64, L"x", false);
+                           }
+                       });
     EXPECT_EQ(nullResults, std::vector<int>(kThreads, 0));
 
     ModuleTextRegistry::ClearTexts();

@@ -2,6 +2,7 @@
 // registry from many threads, and the component's create operations from many threads,
 // all of them touching the one shared static deleter of the owning pointer.
 #include "CacheTraits.h"
+#include "StartGate.h"
 
 #include "AddinEntry.h"
 #include "ModuleTextRegistry.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <latch>
 #include <set>
 #include <string>
 #include <thread>
@@ -26,27 +26,6 @@ namespace
 using Key = ModuleTextRegistry::Key;
 
 constexpr int kThreads = 8;
-
-/// Runs `body(thread)` on kThreads threads started together.
-template <class Body> void OnThreadsAtOnce(Body body)
-{
-    std::latch start(kThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int thread = 0; thread < kThreads; ++thread)
-    {
-        threads.emplace_back(
-            [&, thread]
-            {
-                start.arrive_and_wait();
-                body(thread);
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
-}
 
 std::wstring TextOf(int thread, int round)
 {
@@ -77,36 +56,38 @@ TEST_F(AddinConcurrencyTest, RegistryOperationsFromManyThreadsKeepEveryKeysOwnTe
     std::vector<std::array<std::wstring, kSharedKeys>> sharedSeen(kThreads);
     std::vector<int> mismatches(kThreads, 0);
 
-    OnThreadsAtOnce(
-        [&](int thread)
-        {
-            const ICollaborationCacheComponent* component =
-                ICollaborationCacheComponent::GetRegistered();
-            for (int round = 0; round < kRounds; ++round)
-            {
-                // Keys of this thread alone: every answer is known.
-                const Key own = (Key{thread + 1} << 32) + round % 16;
-                const std::wstring text = TextOf(thread, round);
-                const wchar_t* stored = ModuleTextRegistry::SetText(own, text, true);
-                mismatches[thread] += stored == nullptr || text != stored;
-                const wchar_t* found = component->FindRegisteredText(own);
-                mismatches[thread] += found == nullptr || text != found;
-                if (round % 3 == 0)
-                {
-                    mismatches[thread] += !ModuleTextRegistry::RemoveText(own);
-                    mismatches[thread] += ModuleTextRegistry::FindText(own) != nullptr;
-                }
+    RunOnThreadsAtOnce(kThreads,
+                       [&](int thread)
+                       {
+                           const ICollaborationCacheComponent* component =
+                               ICollaborationCacheComponent::GetRegistered();
+                           for (int round = 0; round < kRounds; ++round)
+                           {
+                               // Keys of this thread alone: every answer is known.
+                               const Key own = (Key{thread + 1} << 32) + round % 16;
+                               const std::wstring text = TextOf(thread, round);
+                               const wchar_t* stored = ModuleTextRegistry::SetText(own, text, true);
+                               mismatches[thread] += stored == nullptr || text != stored;
+                               const wchar_t* found = component->FindRegisteredText(own);
+                               mismatches[thread] += found == nullptr || text != found;
+                               if (round % 3 == 0)
+                               {
+                                   mismatches[thread] += !ModuleTextRegistry::RemoveText(own);
+                                   mismatches[thread] +=
+                                       ModuleTextRegistry::FindText(own) != nullptr;
+                               }
 
-                // Keys every thread sets without overwriting: the first text stays.
-                const int shared = round % kSharedKeys;
-                const wchar_t* first = ModuleTextRegistry::SetText(shared, text, false);
-                if (sharedSeen[thread][shared].empty())
-                {
-                    sharedSeen[thread][shared] = first;
-                }
-                mismatches[thread] += sharedSeen[thread][shared] != first;
-            }
-        });
+                               // Keys every thread sets without overwriting: the first text stays.
+                               const int shared = round % kSharedKeys;
+                               const wchar_t* first =
+                                   ModuleTextRegistry::SetText(shared, text, false);
+                               if (sharedSeen[thread][shared].empty())
+                               {
+                                   sharedSeen[thread][shared] = first;
+                               }
+                               mismatches[thread] += sharedSeen[thread][shared] != first;
+                           }
+                       });
 
     for (int thread = 0; thread < kThreads; ++thread)
     {
@@ -137,7 +118,8 @@ TEST_F(AddinConcurrencyTest, CreateOperationsFromManyThreadsMakeDistinctCachesWi
     std::vector<Made> made(kThreads);
     std::vector<int> mismatches(kThreads, 0);
 
-    OnThreadsAtOnce(
+    RunOnThreadsAtOnce(
+        kThreads,
         [&](int thread)
         {
             const ICollaborationCacheComponent* component =

@@ -1,6 +1,7 @@
 // Caches under concurrent use, meant for the thread sanitizer: first calls of every
 // ClassType from many threads at once, and distinct caches used on distinct threads.
 #include "CacheTraits.h"
+#include "StartGate.h"
 #include "WarningCapture.h"
 
 #include "zavo/UniqueString.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,28 +45,17 @@ TEST(ClassTypeConcurrencyTest, FirstCallsFromManyThreadsAtOnceAllGetTheInternedT
         << "a class type was asked for before the test";
 
     std::vector<std::array<const char*, kClassTypes.size()>> seen(kThreads);
-    std::latch start(kThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kThreads);
-    for (int thread = 0; thread < kThreads; ++thread)
-    {
-        threads.emplace_back(
-            [&, thread]
-            {
-                start.arrive_and_wait();
-                // Each thread walks the classes from a different one, so that every class
-                // has several first callers at once.
-                for (std::size_t step = 0; step < kClassTypes.size(); ++step)
-                {
-                    const std::size_t index = (step + thread) % kClassTypes.size();
-                    seen[thread][index] = kClassTypes[index].classType();
-                }
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    RunOnThreadsAtOnce(kThreads,
+                       [&seen](int thread)
+                       {
+                           // Each thread walks the classes from a different one, so that every
+                           // class has several first callers at once.
+                           for (std::size_t step = 0; step < kClassTypes.size(); ++step)
+                           {
+                               const std::size_t index = (step + thread) % kClassTypes.size();
+                               seen[thread][index] = kClassTypes[index].classType();
+                           }
+                       });
 
     for (std::size_t index = 0; index < kClassTypes.size(); ++index)
     {
@@ -94,30 +83,19 @@ TYPED_TEST(CacheConcurrencyTest, DistinctCachesOnDistinctThreadsKeepTheirOwnEntr
     constexpr int kRounds = 500;
     WarningCapture warnings;
     std::vector<typename TypeParam::Cache> caches(kCacheThreads);
-    std::latch start(kCacheThreads);
-    std::vector<std::thread> threads;
-    threads.reserve(kCacheThreads);
-    for (int thread = 0; thread < kCacheThreads; ++thread)
-    {
-        threads.emplace_back(
-            [&, thread]
-            {
-                typename TypeParam::Interface& api = caches[thread];
-                start.arrive_and_wait();
-                for (int round = 0; round < kRounds; ++round)
-                {
-                    api.Set(ElementId(round % 50), TypeParam::Sample(thread));
-                    api.Set(ElementId(-1 - round), TypeParam::Sample(thread)); // warns
-                    TypeParam::BatchGet(api, Ids({round % 50, -3, 7}));
-                    api.Delete(ElementId((round + 25) % 50));
-                }
-                api.QueryObject(TypeParam::Cache::ClassType());
-            });
-    }
-    for (std::thread& thread : threads)
-    {
-        thread.join();
-    }
+    RunOnThreadsAtOnce(kCacheThreads,
+                       [&caches](int thread)
+                       {
+                           typename TypeParam::Interface& api = caches[thread];
+                           for (int round = 0; round < kRounds; ++round)
+                           {
+                               api.Set(ElementId(round % 50), TypeParam::Sample(thread));
+                               api.Set(ElementId(-1 - round), TypeParam::Sample(thread)); // warns
+                               TypeParam::BatchGet(api, Ids({round % 50, -3, 7}));
+                               api.Delete(ElementId((round + 25) % 50));
+                           }
+                           api.QueryObject(TypeParam::Cache::ClassType());
+                       });
 
     for (int thread = 0; thread < kCacheThreads; ++thread)
     {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace zavo::testing
 {
@@ -34,5 +37,27 @@ private:
     std::condition_variable m_allArrived;
     int m_missing;
 };
+
+/// Runs `body(thread)` for thread = 0 .. threads-1, each on a thread of its own, all started
+/// together through one StartGate, and returns when every one has finished.
+template <class Body> void RunOnThreadsAtOnce(int threads, Body body)
+{
+    StartGate start(threads);
+    std::vector<std::thread> running;
+    running.reserve(static_cast<std::size_t>(threads));
+    for (int thread = 0; thread < threads; ++thread)
+    {
+        running.emplace_back(
+            [&start, &body, thread]
+            {
+                start.ArriveAndWait();
+                body(thread);
+            });
+    }
+    for (std::thread& finished : running)
+    {
+        finished.join();
+    }
+}
 
 } // namespace zavo::testing
