@@ -3,6 +3,7 @@
 
 #include "AllocationCounter.h"
 #include "Cases.h"
+#include "CountedCalls.h"
 
 #include "AddinEntry.h"
 
@@ -28,20 +29,6 @@ const ICollaborationCacheComponent& Component()
     return *component;
 }
 
-/// One operation per iteration, with the allocations of the loop counted per operation.
-template <class Operation> void CountedOperations(benchmark::State& state, Operation operation)
-{
-    AllocationCount count;
-    for (auto _ : state)
-    {
-        operation();
-    }
-    const auto allocations = static_cast<double>(count.Stop().allocations);
-    SetOperationsPerIteration(state, 1);
-    state.counters["allocations_per_op"] =
-        allocations / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
-}
-
 template <class Interface, class Value>
 void RegisterCreate(const std::string& key, const std::string& label,
                     OwnerPtr<Interface> (ICollaborationCacheComponent::*create)() const)
@@ -51,23 +38,23 @@ void RegisterCreate(const std::string& key, const std::string& label,
                [create](benchmark::State& state)
                {
                    const ICollaborationCacheComponent& component = Opaque(Component());
-                   CountedOperations(state,
-                                     [&component, create]
-                                     {
-                                         OwnerPtr<Interface> cache = (component.*create)();
-                                         benchmark::DoNotOptimize(cache.Get());
-                                     });
+                   CountedCalls(state,
+                                [&component, create]
+                                {
+                                    OwnerPtr<Interface> cache = (component.*create)();
+                                    benchmark::DoNotOptimize(cache.Get());
+                                });
                });
     // The bare container made and destroyed on the heap: what an empty cache holds.
     AddVariant(key, "empty", 1, variant::kBare, Timing::Loop,
                [](benchmark::State& state)
                {
-                   CountedOperations(state,
-                                     []
-                                     {
-                                         auto map = std::make_unique<ElementMap<Value>>();
-                                         benchmark::DoNotOptimize(map.get());
-                                     });
+                   CountedCalls(state,
+                                []
+                                {
+                                    auto map = std::make_unique<ElementMap<Value>>();
+                                    benchmark::DoNotOptimize(map.get());
+                                });
                });
 }
 

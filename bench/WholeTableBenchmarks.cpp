@@ -3,6 +3,7 @@
 
 #include "AllocationCounter.h"
 #include "Cases.h"
+#include "CountedCalls.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,21 +23,6 @@ template <class Operation> void PerIteration(benchmark::State& state, Operation 
         operation();
     }
     SetOperationsPerIteration(state, 1);
-}
-
-/// One call per iteration, counting the allocations of the loop alone.
-template <class Call> void CountedCalls(benchmark::State& state, Call call)
-{
-    AllocationCount count;
-    for (auto _ : state)
-    {
-        call();
-    }
-    const auto allocations = static_cast<double>(count.Stop().allocations);
-    SetOperationsPerIteration(state, 1);
-    state.counters["allocations_per_op"] =
-        allocations /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 /// Times the construction of what `make` returns; its destruction is untimed.
