@@ -1,6 +1,7 @@
 #include "Cases.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace zavo::bench
@@ -77,41 +78,57 @@ benchmark::internal::Benchmark* AddVariant(const std::string& key, const std::st
 }
 
 void AddPairedVariants(const std::string& key, const std::string& ids, std::size_t size,
-                       double operations, std::function<PairedRuns()> makeRuns)
+                       double operations, std::function<PairedRuns()> makeRuns,
+                       double moduleWarningsPerOperation)
 {
-    AddVariant(key, ids, size, kPairedVariant, Timing::Manual,
-               [operations, makeRuns = std::move(makeRuns)](benchmark::State& state)
-               {
-                   const PairedRuns runs = makeRuns();
-                   double moduleSeconds = 0;
-                   double bareSeconds = 0;
-                   bool moduleFirst = true;
-                   for (auto _ : state)
-                   {
-                       double module = 0;
-                       double bare = 0;
-                       if (moduleFirst)
-                       {
-                           module = runs.module();
-                           bare = runs.bare();
-                       }
-                       else
-                       {
-                           bare = runs.bare();
-                           module = runs.module();
-                       }
-                       moduleFirst = !moduleFirst;
-                       moduleSeconds += module;
-                       bareSeconds += bare;
-                       state.SetIterationTime(module + bare);
-                   }
-                   const double count =
-                       operations * static_cast<double>(
-                                        std::max<benchmark::IterationCount>(state.iterations(), 1));
-                   SetOperationsPerIteration(state, operations);
-                   state.counters["module_ns_per_op"] = moduleSeconds * 1e9 / count;
-                   state.counters["bare_ns_per_op"] = bareSeconds * 1e9 / count;
-               });
+    AddVariant(
+        key, ids, size, kPairedVariant, Timing::Manual,
+        [operations, makeRuns = std::move(makeRuns)](benchmark::State& state)
+        {
+            const PairedRuns runs = makeRuns();
+            double moduleSeconds = 0;
+            double bareSeconds = 0;
+            std::vector<double> ratios;
+            bool moduleFirst = true;
+            for (auto _ : state)
+            {
+                double module = 0;
+                double bare = 0;
+                if (moduleFirst)
+                {
+                    module = runs.module();
+                    bare = runs.bare();
+                }
+                else
+                {
+                    bare = runs.bare();
+                    module = runs.module();
+                }
+                moduleFirst = !moduleFirst;
+                moduleSeconds += module;
+                bareSeconds += bare;
+                if (bare > 0)
+                {
+                    ratios.push_back(module / bare);
+                }
+                state.SetIterationTime(module + bare);
+            }
+            const double count =
+                operations *
+                static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+            SetOperationsPerIteration(state, operations);
+            state.counters["module_ns_per_op"] = moduleSeconds * 1e9 / count;
+            state.counters["bare_ns_per_op"] = bareSeconds * 1e9 / count;
+            // The median of the iterations' own ratios: a moment of noise on the
+            // machine slows one pair, and moves this less than either sum.
+            if (!ratios.empty())
+            {
+                const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+                std::nth_element(ratios.begin(), middle, ratios.end());
+                state.counters["module_over_bare"] = *middle;
+            }
+        },
+        moduleWarningsPerOperation);
 }
 
 } // namespace zavo::bench

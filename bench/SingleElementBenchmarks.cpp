@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace zavo::bench
 {
@@ -39,6 +40,62 @@ void PerQuery(benchmark::State& state, const std::vector<ElementId>& queries, Op
         }
     }
     SetOperationsPerIteration(state, 1);
+}
+
+// Ids per timed block of a paired query case. The two runs of a pair take turns over the
+// query list, so a block is at most half of the shortest list (the 1,024 invalid ids).
+constexpr std::size_t kQueryBlockIds = 500;
+
+std::size_t QueryBlockSize(std::size_t size)
+{
+    return std::min(kQueryBlockIds, size / 2);
+}
+
+/// A run that does `operation` on the next block of `queries`, timed. The two runs of a
+/// pair share `cursor` and so take turns over the list: neither meets ids that the other
+/// has just brought into the processor's caches.
+template <class Operation>
+TimedRun QueryBlockRun(const std::vector<ElementId>& queries, std::size_t blockSize,
+                       const std::shared_ptr<std::size_t>& cursor, Operation operation)
+{
+    return [&queries, blockSize, cursor, operation]
+    {
+        const std::span<const ElementId> block(queries.data() + *cursor, blockSize);
+        *cursor = *cursor + 2 * blockSize > queries.size() ? 0 : *cursor + blockSize;
+        return TimeOnce(
+            NoPreparation,
+            [block, operation](Nothing /*unused*/)
+            {
+                for (const ElementId& id : block)
+                {
+                    operation(id);
+                }
+                return Nothing{};
+            },
+            NoCleanUp);
+    };
+}
+
+/// A paired case over blocks of `queries`: `bind(workload)` gives the module's operation
+/// and the bare one, as a pair, once the workload exists.
+template <class Bind>
+void AddPairedQueries(const std::string& key, IdKind kind, std::size_t size,
+                      const std::vector<ElementId>& (Workload::*queries)(), Bind bind,
+                      double moduleWarningsPerOperation = 0)
+{
+    const std::size_t blockSize = QueryBlockSize(size);
+    AddPairedVariants(
+        key, IdKindName(kind), size, static_cast<double>(blockSize),
+        [kind, size, queries, bind, blockSize]
+        {
+            Workload& workload = Workload::Get(kind, size);
+            const std::vector<ElementId>& list = (workload.*queries)();
+            const auto [moduleOperation, bareOperation] = bind(workload);
+            const auto cursor = std::make_shared<std::size_t>(0);
+            return PairedRuns{QueryBlockRun(list, blockSize, cursor, moduleOperation),
+                              QueryBlockRun(list, blockSize, cursor, bareOperation)};
+        },
+        moduleWarningsPerOperation);
 }
 
 /// One operation per iteration, each on the query that the previous answer leads to: the
@@ -134,25 +191,17 @@ void RegisterOwnerGet(const std::string& key, IdKind kind, std::size_t size,
                       double warningsPerOperation)
 {
     const char* ids = IdKindName(kind);
-    AddVariant(
-        key, ids, size, variant::kModule, Timing::Loop,
-        [kind, size, queries](benchmark::State& state)
+    AddPairedQueries(
+        key, kind, size, queries,
+        [](Workload& workload)
         {
-            Workload& workload = Workload::Get(kind, size);
             const IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
-            PerQuery(state, (workload.*queries)(),
-                     [&cache](const ElementId& id) { benchmark::DoNotOptimize(cache.Get(id)); });
+            const ElementMap<long long>& map = workload.Owners().GetAll();
+            return std::pair{
+                [&cache](const ElementId& id) { benchmark::DoNotOptimize(cache.Get(id)); },
+                [&map](const ElementId& id) { benchmark::DoNotOptimize(FindOr(map, id, -1LL)); }};
         },
         warningsPerOperation);
-    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
-               [kind, size, queries](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const ElementMap<long long>& map = workload.Owners().GetAll();
-                   PerQuery(state, (workload.*queries)(),
-                            [&map](const ElementId& id)
-                            { benchmark::DoNotOptimize(FindOr(map, id, -1LL)); });
-               });
     AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
                [kind, size, queries](benchmark::State& state)
                {
@@ -180,47 +229,32 @@ template <class Interface, class Value>
 void RegisterOtherGet(const std::string& key, IdKind kind, std::size_t size,
                       Interface& (*cacheOf)(Workload&), Value notFound)
 {
-    const char* ids = IdKindName(kind);
-    AddVariant(key, ids, size, variant::kModule, Timing::Loop,
-               [kind, size, cacheOf](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const Interface& cache = Opaque<Interface>(cacheOf(workload));
-                   PerQuery(state, workload.ShuffledIds(),
-                            [&cache](const ElementId& id)
-                            { benchmark::DoNotOptimize(cache.Get(id)); });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
-               [kind, size, cacheOf, notFound](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const ElementMap<Value>& map = cacheOf(workload).GetAll();
-                   PerQuery(state, workload.ShuffledIds(),
-                            [&map, notFound](const ElementId& id)
-                            { benchmark::DoNotOptimize(FindOr(map, id, notFound)); });
-               });
+    AddPairedQueries(key, kind, size, &Workload::ShuffledIds,
+                     [cacheOf, notFound](Workload& workload)
+                     {
+                         const Interface& cache = Opaque<Interface>(cacheOf(workload));
+                         const ElementMap<Value>& map = cacheOf(workload).GetAll();
+                         return std::pair{[&cache](const ElementId& id)
+                                          { benchmark::DoNotOptimize(cache.Get(id)); },
+                                          [&map, notFound](const ElementId& id)
+                                          { benchmark::DoNotOptimize(FindOr(map, id, notFound)); }};
+                     });
 }
 
 void RegisterSetReplace(IdKind kind, std::size_t size)
 {
     const std::string& key = DescribeCase("set.replace", "Set (replace)", Target::SingleElement);
     const char* ids = IdKindName(kind);
-    AddVariant(key, ids, size, variant::kModule, Timing::Loop,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
-                   PerQuery(state, workload.ShuffledIds(),
-                            [&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); });
-               });
-    AddVariant(key, ids, size, variant::kBare, Timing::Loop,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   ElementMap<long long>& map = workload.Owners().GetAll();
-                   PerQuery(state, workload.ShuffledIds(),
-                            [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); });
-               });
+    AddPairedQueries(
+        key, kind, size, &Workload::ShuffledIds,
+        [](Workload& workload)
+        {
+            IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.Owners());
+            ElementMap<long long>& map = workload.Owners().GetAll();
+            return std::pair{[&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); },
+                             [&map](const ElementId& id)
+                             { map.insert_or_assign(id, OwnerOf(id)); }};
+        });
     AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
                [kind, size](benchmark::State& state)
                {

@@ -202,6 +202,11 @@ void TableReporter::ReportRuns(const std::vector<Run>& reports)
             Measurement bare = measurement;
             measurement.nanosecondsPerOperation = run.counters.at("module_ns_per_op").value;
             bare.nanosecondsPerOperation = run.counters.at("bare_ns_per_op").value;
+            if (const auto ratio = run.counters.find("module_over_bare");
+                ratio != run.counters.end())
+            {
+                measurement.pairedRatio = ratio->second.value;
+            }
             variants[variant::kModule] = measurement;
             variants[variant::kBare] = bare;
         }
@@ -272,6 +277,11 @@ void TableReporter::Print(std::ostream& out) const
             double baseline =
                 value(info.target == Target::Lever ? variant::kAlternative : variant::kBare);
             double ratio = baseline > 0 && module >= 0 ? module / baseline : -1;
+            if (const auto paired = variants.find(variant::kModule);
+                paired != variants.end() && paired->second.pairedRatio > 0)
+            {
+                ratio = paired->second.pairedRatio;
+            }
             Verdict verdict = Judge(info.target, size, ratio);
             if (info.target == Target::ConstantNoCopy)
             {

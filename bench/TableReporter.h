@@ -55,6 +55,8 @@ private:
     {
         double nanosecondsPerOperation = 0;
         double allocationsPerOperation = -1;
+        /// A paired case's median ratio of module to bare time per iteration; -1 otherwise.
+        double pairedRatio = -1;
         int repetitions = 0;
     };
     using RowKey = std::tuple<std::string, std::string, std::size_t>; // case, ids, size
