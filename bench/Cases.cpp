@@ -89,6 +89,8 @@ void AddPairedVariants(const std::string& key, const std::string& ids, std::size
             double moduleSeconds = 0;
             double bareSeconds = 0;
             std::vector<double> ratios;
+            double moduleOfPair = 0;
+            double bareOfPair = 0;
             bool moduleFirst = true;
             for (auto _ : state)
             {
@@ -107,9 +109,15 @@ void AddPairedVariants(const std::string& key, const std::string& ids, std::size
                 moduleFirst = !moduleFirst;
                 moduleSeconds += module;
                 bareSeconds += bare;
-                if (bare > 0)
+                // One ratio per two iterations, one with each variant first, so that what
+                // the first run leaves warm for the second cancels out.
+                moduleOfPair += module;
+                bareOfPair += bare;
+                if (moduleFirst && bareOfPair > 0)
                 {
-                    ratios.push_back(module / bare);
+                    ratios.push_back(moduleOfPair / bareOfPair);
+                    moduleOfPair = 0;
+                    bareOfPair = 0;
                 }
                 state.SetIterationTime(module + bare);
             }
@@ -119,8 +127,8 @@ void AddPairedVariants(const std::string& key, const std::string& ids, std::size
             SetOperationsPerIteration(state, operations);
             state.counters["module_ns_per_op"] = moduleSeconds * 1e9 / count;
             state.counters["bare_ns_per_op"] = bareSeconds * 1e9 / count;
-            // The median of the iterations' own ratios: a moment of noise on the
-            // machine slows one pair, and moves this less than either sum.
+            // The median of those ratios: a moment of noise on the machine slows one
+            // pair, and moves this less than either sum.
             if (!ratios.empty())
             {
                 const auto middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);

@@ -89,8 +89,8 @@ struct PairedRuns
 /// the heap in the same state at nearly the same moment. `makeRuns` is called once per
 /// benchmark run, outside the timing; `operations` is the count of one run. The module's
 /// run issues `moduleWarningsPerOperation` debug warnings per operation, the bare one none.
-/// Besides both times, the case reports the median over its iterations of the module's time
-/// over the bare one's, which the table shows as its ratio.
+/// Besides both times, the case reports the median, over its pairs of iterations, of the
+/// module's time over the bare one's, which the table shows as its ratio.
 void AddPairedVariants(const std::string& key, const std::string& ids, std::size_t size,
                        double operations, std::function<PairedRuns()> makeRuns,
                        double moduleWarningsPerOperation = 0);
