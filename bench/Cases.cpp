@@ -9,6 +9,10 @@ namespace zavo::bench
 namespace
 {
 
+// Paired cases from this size up run at least this long in each repetition.
+constexpr std::size_t kLongPairedCaseSize = 100000;
+constexpr double kLongPairedCaseSeconds = 0.3;
+
 std::vector<CaseInfo>& MutableCatalogue()
 {
     static std::vector<CaseInfo> catalogue;
@@ -81,7 +85,7 @@ void AddPairedVariants(const std::string& key, const std::string& ids, std::size
                        double operations, std::function<PairedRuns()> makeRuns,
                        double moduleWarningsPerOperation)
 {
-    AddVariant(
+    benchmark::internal::Benchmark* registered = AddVariant(
         key, ids, size, kPairedVariant, Timing::Manual,
         [operations, makeRuns = std::move(makeRuns)](benchmark::State& state)
         {
@@ -137,6 +141,12 @@ void AddPairedVariants(const std::string& key, const std::string& ids, std::size
             }
         },
         moduleWarningsPerOperation);
+    // From this size up an iteration of a whole-table case takes milliseconds: the default
+    // time would give each repetition only a pair or two to take the median of.
+    if (size >= kLongPairedCaseSize)
+    {
+        registered->MinTime(kLongPairedCaseSeconds);
+    }
 }
 
 } // namespace zavo::bench
