@@ -74,9 +74,8 @@ struct BareRegistry
 
 void RegisterFindRegisteredText(int threads)
 {
-    const std::string& key =
-        DescribeCase("component.find_text",
-                     "FindRegisteredText, n threads at once (wall ns / all lookups)", Target::None);
+    const std::string& key = DescribeCase(
+        "component.find_text", "FindRegisteredText, n threads (wall ns per lookup)", Target::None);
     AddVariant(key, "threads", static_cast<std::size_t>(threads), variant::kModule, Timing::Loop,
                [](benchmark::State& state)
                {

@@ -164,7 +164,7 @@ void ReportMemory(TableReporter& table, std::size_t entries)
     // The noexcept lever: the same table with a hash that may throw stores each hash code.
     using ThrowingMap =
         std::unordered_map<ElementId, long long, ThrowingElementIdHash, std::equal_to<ElementId>>;
-    AddPair(table, "lever noexcept, vs hash that may throw", entries, bareOwner,
+    AddPair(table, "lever noexcept, vs throwing hash", entries, bareOwner,
             MapFootprint<ThrowingMap>(ids, &OwnerOf, &SameId), nullptr, nullptr, false);
 }
 
