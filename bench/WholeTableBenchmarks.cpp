@@ -134,7 +134,9 @@ void RegisterCopies(IdKind kind, std::size_t size)
                });
 #endif
 
-    // Assignment onto a full cache of the same ids reuses its nodes.
+    // Assignment onto a full cache of the same ids reuses its nodes. Each variant assigns
+    // onto a fresh copy of the source made before its loop, so both targets hold their
+    // nodes in the same order.
     const std::string& assign =
         DescribeCase("copy.assign", "copy assignment onto a full cache", Target::None);
     AddVariant(assign, ids, size, variant::kModule, Timing::Loop,
@@ -142,7 +144,8 @@ void RegisterCopies(IdKind kind, std::size_t size)
                {
                    Workload& workload = Workload::Get(kind, size);
                    const ElementOwnerManager& source = workload.Owners();
-                   ElementOwnerManager& target = Opaque(workload.ScratchOwners());
+                   ElementOwnerManager fresh(source);
+                   ElementOwnerManager& target = Opaque(fresh);
                    PerIteration(state, [&source, &target] { target = source; });
                });
     AddVariant(assign, ids, size, variant::kBare, Timing::Loop,
@@ -150,7 +153,8 @@ void RegisterCopies(IdKind kind, std::size_t size)
                {
                    Workload& workload = Workload::Get(kind, size);
                    const ElementMap<long long>& source = workload.Owners().GetAll();
-                   ElementMap<long long>& target = Opaque(workload.BareOwners());
+                   ElementMap<long long> fresh(source);
+                   ElementMap<long long>& target = Opaque(fresh);
                    PerIteration(state, [&source, &target] { target = source; });
                });
 }

@@ -187,19 +187,6 @@ ElementOwnerManager& Workload::ScratchOwners()
     return *m_scratchOwners;
 }
 
-ElementMap<long long>& Workload::BareOwners()
-{
-    if (!m_bareOwners)
-    {
-        m_bareOwners = std::make_unique<ElementMap<long long>>();
-        for (const ElementId& id : m_ids)
-        {
-            m_bareOwners->insert_or_assign(id, OwnerOf(id));
-        }
-    }
-    return *m_bareOwners;
-}
-
 ElementOccupantManager& Workload::Occupants()
 {
     if (!m_occupants)

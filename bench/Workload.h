@@ -95,8 +95,6 @@ public:
     /// A second owner cache filled as Owners(), for cases that change values or replace the
     /// table.
     ElementOwnerManager& ScratchOwners();
-    /// The owner table on a bare ElementMap, filled in `ids` order.
-    ElementMap<long long>& BareOwners();
     ElementOccupantManager& Occupants();
     ElementVersionManager& Versions();
     ElementEditPrivilegeManager& EditPrivileges();
@@ -132,7 +130,6 @@ private:
     std::optional<ElementMap<long long>> m_otherOwnerMap;
     std::unique_ptr<ElementOwnerManager> m_owners;
     std::unique_ptr<ElementOwnerManager> m_scratchOwners;
-    std::unique_ptr<ElementMap<long long>> m_bareOwners;
     std::unique_ptr<ElementOccupantManager> m_occupants;
     std::unique_ptr<ElementVersionManager> m_versions;
     std::unique_ptr<ElementEditPrivilegeManager> m_editPrivileges;
