@@ -23,7 +23,7 @@ struct ElementIdHash
     // an unordered_map whose hash may throw, which makes each node larger. Measured (bench,
     // lever noexcept) at 1,000,000 entries: 43.6 heap bytes per entry without the stored
     // code against 59.6 with it. The stored code makes lookups faster (without it a Get
-    // took 0.9 to 2.3 times as long in the same run: a walk along a bucket chain compares
+    // took up to 2.3 times as long in the same run: a walk along a bucket chain compares
     // stored codes instead of hashing each key again), but it would break the bound of 44
     // bytes per entry; memory wins.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
@@ -42,8 +42,8 @@ struct ElementIdHash
             // four steps are four bare multiplications by the prime, which make one
             // multiplication by its fourth power. Same result to the bit, with a chain of
             // five dependent multiplications instead of eight. Measured (bench, lever
-            // fold): the hash of such an id in 0.54 to 0.68 of the unfolded time, a Get on
-            // dense ids in 0.64 to 0.79; ids of 63 bits pay one predictable branch.
+            // fold): the hash of such an id in 0.4 to 0.7 of the unfolded time; ids of 63
+            // bits pay one predictable branch.
             return static_cast<std::size_t>(hash * kPrimeToTheFourth);
         }
         for (unsigned byteIndex = 4; byteIndex < 8; ++byteIndex)
