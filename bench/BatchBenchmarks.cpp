@@ -4,7 +4,6 @@
 
 #include "Cases.h"
 
-#include <chrono>
 #include <memory>
 #include <type_traits>
 
@@ -13,28 +12,14 @@ namespace zavo::bench
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start, Clock::time_point stop)
-{
-    return std::chrono::duration<double>(stop - start).count();
-}
-
 /// Times `operation` once per iteration; `prepare` runs before it, untimed, and whatever
 /// `operation` returns is destroyed untimed.
 template <class Prepare, class Operation>
 void TimedOnce(benchmark::State& state, double operations, Prepare prepare, Operation operation)
 {
-    for (auto _ : state)
-    {
-        auto prepared = prepare();
-        const auto start = Clock::now();
-        auto result = operation(prepared);
-        const auto stop = Clock::now();
-        KeepObject(result);
-        state.SetIterationTime(Seconds(start, stop));
-    }
-    SetOperationsPerIteration(state, operations);
+    RunTimed(
+        state, [prepare, operation] { return TimeOnce(prepare, operation, NoCleanUp); },
+        operations);
 }
 
 void RegisterBatchSetEmpty(IdKind kind, std::size_t size)
@@ -91,38 +76,23 @@ void RegisterBatchSetEmpty(IdKind kind, std::size_t size)
                            return std::move(map);
                        });
                });
-    AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
-                   TimedOnce(
-                       state, operations, [] { return StdHashMap(); },
-                       [&source](StdHashMap& map)
-                       {
-                           for (const auto& [element, owner] : source)
-                           {
-                               map.insert_or_assign(element.AsInt64(), owner);
-                           }
-                           return std::move(map);
-                       });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(key, ids, size, variant::kAbsl, Timing::Manual,
-               [kind, size, operations](benchmark::State& state)
-               {
-                   const ElementMap<long long>& source = Workload::Get(kind, size).OwnerMap();
-                   TimedOnce(
-                       state, operations, [] { return AbslMap(); },
-                       [&source](AbslMap& map)
-                       {
-                           for (const auto& [element, owner] : source)
-                           {
-                               map.insert_or_assign(element.AsInt64(), owner);
-                           }
-                           return std::move(map);
-                       });
-               });
-#endif
+    AddContainerVariants(
+        key, kind, size, Timing::Manual,
+        [operations](benchmark::State& state, Workload& workload, const auto& table)
+        {
+            using Table = std::remove_cvref_t<decltype(table)>;
+            const ElementMap<long long>& source = workload.OwnerMap();
+            TimedOnce(
+                state, operations, [] { return Table(); },
+                [&source](Table& map)
+                {
+                    for (const auto& [element, owner] : source)
+                    {
+                        map.insert_or_assign(element.AsInt64(), owner);
+                    }
+                    return std::move(map);
+                });
+        });
 }
 
 void RegisterBatchSetFull(IdKind kind, std::size_t size)

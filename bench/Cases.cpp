@@ -81,6 +81,15 @@ benchmark::internal::Benchmark* AddVariant(const std::string& key, const std::st
     return registered;
 }
 
+void RunTimed(benchmark::State& state, const TimedRun& run, double operations)
+{
+    for (auto _ : state)
+    {
+        state.SetIterationTime(run());
+    }
+    SetOperationsPerIteration(state, operations);
+}
+
 void AddPairedVariants(const std::string& key, const std::string& ids, std::size_t size,
                        double operations, std::function<PairedRuns()> makeRuns,
                        double moduleWarningsPerOperation)

@@ -105,7 +105,8 @@ inline Nothing NoPreparation()
 {
     return {};
 }
-inline void NoCleanUp(Nothing /*unused*/) {}
+/// Leaves whatever a timed run prepared as it is.
+inline constexpr auto NoCleanUp = [](const auto& /*prepared*/) {};
 
 /// Times `operation` alone; `before` and `after` run untimed around it.
 template <class Before, class Operation, class After>
@@ -118,6 +119,33 @@ double TimeOnce(Before before, Operation operation, After after)
     KeepObject(result);
     after(prepared);
     return std::chrono::duration<double>(stop - start).count();
+}
+
+/// Takes the iteration time from `run`, once per iteration; `operations` is the count of
+/// one run.
+void RunTimed(benchmark::State& state, const TimedRun& run, double operations);
+
+/// Registers the context variants of a case: `body(state, workload, table)` with the
+/// workload's owner table on std::unordered_map with std::hash, and on absl::flat_hash_map
+/// where Abseil is built.
+template <class Body>
+void AddContainerVariants(const std::string& key, IdKind kind, std::size_t size, Timing timing,
+                          Body body)
+{
+    AddVariant(key, IdKindName(kind), size, variant::kStdHash, timing,
+               [kind, size, body](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   body(state, workload, workload.StdHashOwners());
+               });
+#if ZAVO_BENCH_HAVE_ABSL
+    AddVariant(key, IdKindName(kind), size, variant::kAbsl, timing,
+               [kind, size, body](benchmark::State& state)
+               {
+                   Workload& workload = Workload::Get(kind, size);
+                   body(state, workload, workload.AbslOwners());
+               });
+#endif
 }
 
 /// The sizes this run covers, and the largest one at which the batch and whole-table cases

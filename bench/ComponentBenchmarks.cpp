@@ -1,7 +1,6 @@
 // The component, as the platform reaches it after InitializeAddin: a create operation with
 // the destruction of its owning pointer, and FindRegisteredText from several threads.
 
-#include "AllocationCounter.h"
 #include "Cases.h"
 #include "CountedCalls.h"
 

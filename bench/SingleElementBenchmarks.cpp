@@ -5,7 +5,6 @@
 #include "Cases.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <span>
 #include <utility>
@@ -15,8 +14,6 @@ namespace zavo::bench
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
 // Ids inserted or deleted per timed block: enough to make the block's two clock reads
 // negligible, few enough that the table stays at its size.
 constexpr std::size_t kBlockIds = 1000;
@@ -24,6 +21,77 @@ constexpr std::size_t kBlockIds = 1000;
 std::size_t BlockSize(std::size_t size)
 {
     return std::min(kBlockIds, size / 2);
+}
+
+// Ids per timed block of a paired query case. The two runs of a pair take turns over the
+// query list, so a block is at most half of the shortest list (the 1,024 invalid ids).
+constexpr std::size_t kQueryBlockIds = 500;
+
+std::size_t QueryBlockSize(std::size_t size)
+{
+    return std::min(kQueryBlockIds, size / 2);
+}
+
+std::shared_ptr<std::size_t> NewCursor()
+{
+    return std::make_shared<std::size_t>(0);
+}
+
+/// What a run does to undo nothing.
+constexpr auto kNoUndo = [](const ElementId& /*id*/) {};
+
+/// A run over the next block of `ids`: `operation` on each id of the block, timed, then
+/// `undo` on each, untimed. Runs that share `cursor` take turns over the list, so neither
+/// meets ids that the other has just brought into the processor's caches; a list of one
+/// block is that block every time.
+template <class Operation, class Undo>
+TimedRun BlockRun(std::span<const ElementId> ids, std::size_t blockSize,
+                  std::shared_ptr<std::size_t> cursor, Operation operation, Undo undo)
+{
+    return [ids, blockSize, cursor = std::move(cursor), operation, undo]
+    {
+        const std::span<const ElementId> block = ids.subspan(*cursor, blockSize);
+        *cursor = *cursor + 2 * blockSize > ids.size() ? 0 : *cursor + blockSize;
+        return TimeOnce(
+            NoPreparation,
+            [block, operation](Nothing /*unused*/)
+            {
+                for (const ElementId& id : block)
+                {
+                    operation(id);
+                }
+                return Nothing{};
+            },
+            [block, undo](Nothing /*unused*/)
+            {
+                for (const ElementId& id : block)
+                {
+                    undo(id);
+                }
+            });
+    };
+}
+
+/// A paired case over blocks of `queries` taken in turn: `bind(workload)` gives the
+/// module's operation and the bare one, as a pair, once the workload exists.
+template <class Bind>
+void AddPairedQueries(const std::string& key, IdKind kind, std::size_t size,
+                      const std::vector<ElementId>& (Workload::*queries)(), Bind bind,
+                      double moduleWarningsPerOperation = 0)
+{
+    const std::size_t blockSize = QueryBlockSize(size);
+    AddPairedVariants(
+        key, IdKindName(kind), size, static_cast<double>(blockSize),
+        [kind, size, queries, bind, blockSize]
+        {
+            Workload& workload = Workload::Get(kind, size);
+            const std::vector<ElementId>& list = (workload.*queries)();
+            const auto [moduleOperation, bareOperation] = bind(workload);
+            const auto cursor = NewCursor();
+            return PairedRuns{BlockRun(list, blockSize, cursor, moduleOperation, kNoUndo),
+                              BlockRun(list, blockSize, cursor, bareOperation, kNoUndo)};
+        },
+        moduleWarningsPerOperation);
 }
 
 /// One operation per iteration, on the queries in turn.
@@ -40,62 +108,6 @@ void PerQuery(benchmark::State& state, const std::vector<ElementId>& queries, Op
         }
     }
     SetOperationsPerIteration(state, 1);
-}
-
-// Ids per timed block of a paired query case. The two runs of a pair take turns over the
-// query list, so a block is at most half of the shortest list (the 1,024 invalid ids).
-constexpr std::size_t kQueryBlockIds = 500;
-
-std::size_t QueryBlockSize(std::size_t size)
-{
-    return std::min(kQueryBlockIds, size / 2);
-}
-
-/// A run that does `operation` on the next block of `queries`, timed. The two runs of a
-/// pair share `cursor` and so take turns over the list: neither meets ids that the other
-/// has just brought into the processor's caches.
-template <class Operation>
-TimedRun QueryBlockRun(const std::vector<ElementId>& queries, std::size_t blockSize,
-                       const std::shared_ptr<std::size_t>& cursor, Operation operation)
-{
-    return [&queries, blockSize, cursor, operation]
-    {
-        const std::span<const ElementId> block(queries.data() + *cursor, blockSize);
-        *cursor = *cursor + 2 * blockSize > queries.size() ? 0 : *cursor + blockSize;
-        return TimeOnce(
-            NoPreparation,
-            [block, operation](Nothing /*unused*/)
-            {
-                for (const ElementId& id : block)
-                {
-                    operation(id);
-                }
-                return Nothing{};
-            },
-            NoCleanUp);
-    };
-}
-
-/// A paired case over blocks of `queries`: `bind(workload)` gives the module's operation
-/// and the bare one, as a pair, once the workload exists.
-template <class Bind>
-void AddPairedQueries(const std::string& key, IdKind kind, std::size_t size,
-                      const std::vector<ElementId>& (Workload::*queries)(), Bind bind,
-                      double moduleWarningsPerOperation = 0)
-{
-    const std::size_t blockSize = QueryBlockSize(size);
-    AddPairedVariants(
-        key, IdKindName(kind), size, static_cast<double>(blockSize),
-        [kind, size, queries, bind, blockSize]
-        {
-            Workload& workload = Workload::Get(kind, size);
-            const std::vector<ElementId>& list = (workload.*queries)();
-            const auto [moduleOperation, bareOperation] = bind(workload);
-            const auto cursor = std::make_shared<std::size_t>(0);
-            return PairedRuns{QueryBlockRun(list, blockSize, cursor, moduleOperation),
-                              QueryBlockRun(list, blockSize, cursor, bareOperation)};
-        },
-        moduleWarningsPerOperation);
 }
 
 /// One operation per iteration, each on the query that the previous answer leads to: the
@@ -120,69 +132,12 @@ void ChainedQueries(benchmark::State& state, const std::vector<ElementId>& queri
     SetOperationsPerIteration(state, 1);
 }
 
-/// Inserts `fresh` (timed), then removes it again (untimed), per iteration.
-template <class Insert, class Erase>
-void InsertBlocks(benchmark::State& state, std::span<const ElementId> fresh, Insert insert,
-                  Erase erase)
+/// The table's answer for `key`, or `notFound`.
+template <class Table, class Key, class Value>
+Value FindOr(const Table& table, const Key& key, Value notFound)
 {
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        for (const ElementId& id : fresh)
-        {
-            insert(id);
-        }
-        const auto stop = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-        for (const ElementId& id : fresh)
-        {
-            erase(id);
-        }
-    }
-    SetOperationsPerIteration(state, static_cast<double>(fresh.size()));
-}
-
-/// Deletes one block of `stored` (timed), then restores it (untimed), per iteration; the
-/// blocks go round the whole list.
-template <class Delete, class Restore>
-void DeleteBlocks(benchmark::State& state, const std::vector<ElementId>& stored,
-                  std::size_t blockSize, Delete erase, Restore restore)
-{
-    std::size_t first = 0;
-    for (auto _ : state)
-    {
-        const std::span<const ElementId> block(stored.data() + first, blockSize);
-        const auto start = Clock::now();
-        for (const ElementId& id : block)
-        {
-            erase(id);
-        }
-        const auto stop = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-        for (const ElementId& id : block)
-        {
-            restore(id);
-        }
-        first += blockSize;
-        if (first + blockSize > stored.size())
-        {
-            first = 0;
-        }
-    }
-    SetOperationsPerIteration(state, static_cast<double>(blockSize));
-}
-
-template <class Value, class Map> Value FindOr(const Map& map, std::int64_t key, Value notFound)
-{
-    const auto found = map.find(key);
-    return found == map.end() ? notFound : found->second;
-}
-
-template <class Value>
-Value FindOr(const ElementMap<Value>& map, const ElementId& key, Value notFound)
-{
-    const auto found = map.find(key);
-    return found == map.end() ? notFound : found->second;
+    const auto found = table.find(key);
+    return found == table.end() ? notFound : found->second;
 }
 
 /// The three Get cases of the owner cache, with context containers.
@@ -190,7 +145,6 @@ void RegisterOwnerGet(const std::string& key, IdKind kind, std::size_t size,
                       const std::vector<ElementId>& (Workload::*queries)(),
                       double warningsPerOperation)
 {
-    const char* ids = IdKindName(kind);
     AddPairedQueries(
         key, kind, size, queries,
         [](Workload& workload)
@@ -202,26 +156,14 @@ void RegisterOwnerGet(const std::string& key, IdKind kind, std::size_t size,
                 [&map](const ElementId& id) { benchmark::DoNotOptimize(FindOr(map, id, -1LL)); }};
         },
         warningsPerOperation);
-    AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
-               [kind, size, queries](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const StdHashMap& map = workload.StdHashOwners();
-                   PerQuery(state, (workload.*queries)(),
-                            [&map](const ElementId& id)
-                            { benchmark::DoNotOptimize(FindOr(map, id.AsInt64(), -1LL)); });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(key, ids, size, variant::kAbsl, Timing::Loop,
-               [kind, size, queries](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const AbslMap& map = workload.AbslOwners();
-                   PerQuery(state, (workload.*queries)(),
-                            [&map](const ElementId& id)
-                            { benchmark::DoNotOptimize(FindOr(map, id.AsInt64(), -1LL)); });
-               });
-#endif
+    AddContainerVariants(key, kind, size, Timing::Loop,
+                         [queries](benchmark::State& state, Workload& workload, const auto& table)
+                         {
+                             PerQuery(
+                                 state, (workload.*queries)(),
+                                 [&table](const ElementId& id)
+                                 { benchmark::DoNotOptimize(FindOr(table, id.AsInt64(), -1LL)); });
+                         });
 }
 
 /// Get hits of one of the other caches, against its own map.
@@ -244,7 +186,6 @@ void RegisterOtherGet(const std::string& key, IdKind kind, std::size_t size,
 void RegisterSetReplace(IdKind kind, std::size_t size)
 {
     const std::string& key = DescribeCase("set.replace", "Set (replace)", Target::SingleElement);
-    const char* ids = IdKindName(kind);
     AddPairedQueries(
         key, kind, size, &Workload::ShuffledIds,
         [](Workload& workload)
@@ -255,178 +196,86 @@ void RegisterSetReplace(IdKind kind, std::size_t size)
                              [&map](const ElementId& id)
                              { map.insert_or_assign(id, OwnerOf(id)); }};
         });
-    AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   StdHashMap& map = workload.StdHashOwners();
-                   PerQuery(state, workload.ShuffledIds(),
-                            [&map](const ElementId& id)
-                            { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(key, ids, size, variant::kAbsl, Timing::Loop,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   AbslMap& map = workload.AbslOwners();
-                   PerQuery(state, workload.ShuffledIds(),
-                            [&map](const ElementId& id)
-                            { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
-               });
-#endif
+    AddContainerVariants(key, kind, size, Timing::Loop,
+                         [](benchmark::State& state, Workload& workload, auto& table)
+                         {
+                             PerQuery(state, workload.ShuffledIds(),
+                                      [&table](const ElementId& id)
+                                      { table.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
+                         });
 }
 
 void RegisterSetInsert(IdKind kind, std::size_t size)
 {
     const std::string& key = DescribeCase("set.insert", "Set (insert)", Target::SingleElement);
-    const char* ids = IdKindName(kind);
     const std::size_t blockSize = BlockSize(size);
     auto fresh = [blockSize](Workload& workload)
     { return std::span<const ElementId>(workload.AbsentIds()).first(blockSize); };
     // Both insert the same fresh ids into the same table, and remove them again untimed.
-    AddPairedVariants(key, ids, size, static_cast<double>(blockSize),
-                      [kind, size, fresh]
-                      {
-                          Workload& workload = Workload::Get(kind, size);
-                          IElementOwnerManager& cache =
-                              Opaque<IElementOwnerManager>(workload.ScratchOwners());
-                          ElementMap<long long>& map = workload.ScratchOwners().GetAll();
-                          const std::span<const ElementId> block = fresh(workload);
-                          auto erase = [&map, block](Nothing /*unused*/)
-                          {
-                              for (const ElementId& id : block)
-                              {
-                                  map.erase(id);
-                              }
-                          };
-                          return PairedRuns{[&cache, block, erase]
-                                            {
-                                                return TimeOnce(
-                                                    NoPreparation,
-                                                    [&cache, block](Nothing /*unused*/)
-                                                    {
-                                                        for (const ElementId& id : block)
-                                                        {
-                                                            cache.Set(id, OwnerOf(id));
-                                                        }
-                                                        return Nothing{};
-                                                    },
-                                                    erase);
-                                            },
-                                            [&map, block, erase]
-                                            {
-                                                return TimeOnce(
-                                                    NoPreparation,
-                                                    [&map, block](Nothing /*unused*/)
-                                                    {
-                                                        for (const ElementId& id : block)
-                                                        {
-                                                            map.insert_or_assign(id, OwnerOf(id));
-                                                        }
-                                                        return Nothing{};
-                                                    },
-                                                    erase);
-                                            }};
-                      });
-    AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
-               [kind, size, fresh](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   StdHashMap& map = workload.StdHashOwners();
-                   InsertBlocks(
-                       state, fresh(workload),
-                       [&map](const ElementId& id)
-                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); },
-                       [&map](const ElementId& id) { map.erase(id.AsInt64()); });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(key, ids, size, variant::kAbsl, Timing::Manual,
-               [kind, size, fresh](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   AbslMap& map = workload.AbslOwners();
-                   InsertBlocks(
-                       state, fresh(workload),
-                       [&map](const ElementId& id)
-                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); },
-                       [&map](const ElementId& id) { map.erase(id.AsInt64()); });
-               });
-#endif
-}
-
-/// A run that deletes the next block of `stored` with `erase`, timed, and restores it
-/// untimed; successive runs go round the whole list.
-template <class Erase>
-TimedRun DeleteBlockRun(const std::vector<ElementId>& stored, std::size_t blockSize,
-                        ElementMap<long long>& map, Erase erase)
-{
-    auto first = std::make_shared<std::size_t>(0);
-    return [&stored, blockSize, &map, erase, first]
-    {
-        const std::span<const ElementId> block(stored.data() + *first, blockSize);
-        *first = *first + 2 * blockSize > stored.size() ? 0 : *first + blockSize;
-        return TimeOnce(
-            NoPreparation,
-            [block, erase](Nothing /*unused*/)
-            {
-                for (const ElementId& id : block)
-                {
-                    erase(id);
-                }
-                return Nothing{};
-            },
-            [block, &map](Nothing /*unused*/)
-            {
-                for (const ElementId& id : block)
-                {
-                    map.insert_or_assign(id, OwnerOf(id));
-                }
-            });
-    };
+    AddPairedVariants(
+        key, IdKindName(kind), size, static_cast<double>(blockSize),
+        [kind, size, fresh, blockSize]
+        {
+            Workload& workload = Workload::Get(kind, size);
+            IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.ScratchOwners());
+            ElementMap<long long>& map = workload.ScratchOwners().GetAll();
+            auto erase = [&map](const ElementId& id) { map.erase(id); };
+            return PairedRuns{
+                BlockRun(
+                    fresh(workload), blockSize, NewCursor(),
+                    [&cache](const ElementId& id) { cache.Set(id, OwnerOf(id)); }, erase),
+                BlockRun(
+                    fresh(workload), blockSize, NewCursor(),
+                    [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); }, erase)};
+        });
+    AddContainerVariants(
+        key, kind, size, Timing::Manual,
+        [fresh, blockSize](benchmark::State& state, Workload& workload, auto& table)
+        {
+            RunTimed(state,
+                     BlockRun(
+                         fresh(workload), blockSize, NewCursor(),
+                         [&table](const ElementId& id)
+                         { table.insert_or_assign(id.AsInt64(), OwnerOf(id)); },
+                         [&table](const ElementId& id) { table.erase(id.AsInt64()); }),
+                     static_cast<double>(blockSize));
+        });
 }
 
 void RegisterDelete(IdKind kind, std::size_t size)
 {
     const std::string& key = DescribeCase("delete", "Delete", Target::SingleElement);
-    const char* ids = IdKindName(kind);
+    const std::size_t blockSize = BlockSize(size);
+    // Each run deletes the next block of the stored ids, timed, and restores it untimed;
+    // the module's and the bare run go round the list each on its own.
     AddPairedVariants(
-        key, ids, size, static_cast<double>(BlockSize(size)),
-        [kind, size]
+        key, IdKindName(kind), size, static_cast<double>(blockSize),
+        [kind, size, blockSize]
         {
             Workload& workload = Workload::Get(kind, size);
             IElementOwnerManager& cache = Opaque<IElementOwnerManager>(workload.ScratchOwners());
             ElementMap<long long>& map = workload.ScratchOwners().GetAll();
             const std::vector<ElementId>& stored = workload.ShuffledIds();
-            return PairedRuns{DeleteBlockRun(stored, BlockSize(size), map,
-                                             [&cache](const ElementId& id) { cache.Delete(id); }),
-                              DeleteBlockRun(stored, BlockSize(size), map,
-                                             [&map](const ElementId& id) { map.erase(id); })};
+            auto restore = [&map](const ElementId& id) { map.insert_or_assign(id, OwnerOf(id)); };
+            return PairedRuns{BlockRun(
+                                  stored, blockSize, NewCursor(),
+                                  [&cache](const ElementId& id) { cache.Delete(id); }, restore),
+                              BlockRun(
+                                  stored, blockSize, NewCursor(),
+                                  [&map](const ElementId& id) { map.erase(id); }, restore)};
         });
-    AddVariant(key, ids, size, variant::kStdHash, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   StdHashMap& map = workload.StdHashOwners();
-                   DeleteBlocks(
-                       state, workload.ShuffledIds(), BlockSize(size),
-                       [&map](const ElementId& id) { map.erase(id.AsInt64()); },
-                       [&map](const ElementId& id)
-                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(key, ids, size, variant::kAbsl, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   AbslMap& map = workload.AbslOwners();
-                   DeleteBlocks(
-                       state, workload.ShuffledIds(), BlockSize(size),
-                       [&map](const ElementId& id) { map.erase(id.AsInt64()); },
-                       [&map](const ElementId& id)
-                       { map.insert_or_assign(id.AsInt64(), OwnerOf(id)); });
-               });
-#endif
+    AddContainerVariants(key, kind, size, Timing::Manual,
+                         [blockSize](benchmark::State& state, Workload& workload, auto& table)
+                         {
+                             RunTimed(state,
+                                      BlockRun(
+                                          workload.ShuffledIds(), blockSize, NewCursor(),
+                                          [&table](const ElementId& id)
+                                          { table.erase(id.AsInt64()); },
+                                          [&table](const ElementId& id)
+                                          { table.insert_or_assign(id.AsInt64(), OwnerOf(id)); }),
+                                      static_cast<double>(blockSize));
+                         });
 }
 
 /// Get hits as a chain of dependent lookups. (Misses make no chain: their answer is always
@@ -452,26 +301,13 @@ void RegisterChainedGet(const std::string& key, IdKind kind, std::size_t size,
                    ChainedQueries(state, (workload.*queries)(),
                                   [&map](const ElementId& id) { return FindOr(map, id, -1LL); });
                });
-    AddVariant(key, ids, size, variant::kStdHash, Timing::Loop,
-               [kind, size, queries](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const StdHashMap& map = workload.StdHashOwners();
-                   ChainedQueries(state, (workload.*queries)(),
-                                  [&map](const ElementId& id)
-                                  { return FindOr(map, id.AsInt64(), -1LL); });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(key, ids, size, variant::kAbsl, Timing::Loop,
-               [kind, size, queries](benchmark::State& state)
-               {
-                   Workload& workload = Workload::Get(kind, size);
-                   const AbslMap& map = workload.AbslOwners();
-                   ChainedQueries(state, (workload.*queries)(),
-                                  [&map](const ElementId& id)
-                                  { return FindOr(map, id.AsInt64(), -1LL); });
-               });
-#endif
+    AddContainerVariants(key, kind, size, Timing::Loop,
+                         [queries](benchmark::State& state, Workload& workload, const auto& table)
+                         {
+                             ChainedQueries(state, (workload.*queries)(),
+                                            [&table](const ElementId& id)
+                                            { return FindOr(table, id.AsInt64(), -1LL); });
+                         });
 }
 
 IElementOccupantManager& OccupantsOf(Workload& workload)

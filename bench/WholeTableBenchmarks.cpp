@@ -1,40 +1,22 @@
 // Operations on a whole table: the reverse lookups, copying a cache, GetAll, and the lock
 // groups of the edit-privilege cache.
 
-#include "AllocationCounter.h"
 #include "Cases.h"
 #include "CountedCalls.h"
 
-#include <algorithm>
-#include <chrono>
 #include <string>
+#include <type_traits>
 
 namespace zavo::bench
 {
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
 template <class Operation> void PerIteration(benchmark::State& state, Operation operation)
 {
     for (auto _ : state)
     {
         operation();
-    }
-    SetOperationsPerIteration(state, 1);
-}
-
-/// Times the construction of what `make` returns; its destruction is untimed.
-template <class Make> void TimedConstruction(benchmark::State& state, Make make)
-{
-    for (auto _ : state)
-    {
-        const auto start = Clock::now();
-        auto made = make();
-        const auto stop = Clock::now();
-        KeepObject(made);
-        state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
     }
     SetOperationsPerIteration(state, 1);
 }
@@ -119,20 +101,22 @@ void RegisterCopies(IdKind kind, std::size_t size)
                                       NoCleanUp);
                               }};
                       });
-    AddVariant(construct, ids, size, variant::kStdHash, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   const StdHashMap& source = Workload::Get(kind, size).StdHashOwners();
-                   TimedConstruction(state, [&source] { return StdHashMap(source); });
-               });
-#if ZAVO_BENCH_HAVE_ABSL
-    AddVariant(construct, ids, size, variant::kAbsl, Timing::Manual,
-               [kind, size](benchmark::State& state)
-               {
-                   const AbslMap& source = Workload::Get(kind, size).AbslOwners();
-                   TimedConstruction(state, [&source] { return AbslMap(source); });
-               });
-#endif
+    // Each copy is destroyed untimed.
+    AddContainerVariants(construct, kind, size, Timing::Manual,
+                         [](benchmark::State& state, Workload& /*workload*/, const auto& table)
+                         {
+                             using Table = std::remove_cvref_t<decltype(table)>;
+                             RunTimed(
+                                 state,
+                                 [&table]
+                                 {
+                                     return TimeOnce(
+                                         NoPreparation,
+                                         [&table](Nothing /*unused*/) { return Table(table); },
+                                         NoCleanUp);
+                                 },
+                                 1);
+                         });
 
     // Assignment onto a full cache of the same ids reuses its nodes. Each variant assigns
     // onto a fresh copy of the source made before its loop, so both targets hold their
