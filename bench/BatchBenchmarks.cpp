@@ -314,15 +314,6 @@ void RegisterBatchGetFilling(const std::string& key, IdKind kind, std::size_t si
         });
 }
 
-IElementVersionManager& VersionsOf(Workload& workload)
-{
-    return workload.Versions();
-}
-IElementEditPrivilegeManager& EditPrivilegesOf(Workload& workload)
-{
-    return workload.EditPrivileges();
-}
-
 } // namespace
 
 void RegisterBatchCases(std::size_t size, const RunSizes& sizes)

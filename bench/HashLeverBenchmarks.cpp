@@ -18,10 +18,7 @@ using MapWith = std::unordered_map<ElementId, long long, Hash, std::equal_to<Ele
 template <class Hash> MapWith<Hash> OwnerMapWith(const Workload& workload)
 {
     MapWith<Hash> map;
-    for (const ElementId& id : workload.Ids())
-    {
-        map.insert_or_assign(id, OwnerOf(id));
-    }
+    InsertEach(map, workload.Ids(), &SameId, &OwnerOf);
     return map;
 }
 

@@ -53,15 +53,8 @@ Footprint CacheFootprint(const std::vector<ElementId>& ids, Value (*valueOf)(con
     return Measure(ids.size(),
                    [&ids, valueOf](AllocationTally& tally)
                    {
-                       CountWhileAlive<Cache>(tally,
-                                              [&ids, valueOf](Cache& cache)
-                                              {
-                                                  Interface& face = cache;
-                                                  for (const ElementId& id : ids)
-                                                  {
-                                                      face.Set(id, valueOf(id));
-                                                  }
-                                              });
+                       CountWhileAlive<Cache>(tally, [&ids, valueOf](Cache& cache)
+                                              { SetEach<Interface>(cache, ids, valueOf); });
                    });
 }
 
@@ -72,24 +65,9 @@ Footprint MapFootprint(const std::vector<ElementId>& ids, Value (*valueOf)(const
     return Measure(ids.size(),
                    [&ids, valueOf, keyOf](AllocationTally& tally)
                    {
-                       CountWhileAlive<Map>(tally,
-                                            [&ids, valueOf, keyOf](Map& map)
-                                            {
-                                                for (const ElementId& id : ids)
-                                                {
-                                                    map.insert_or_assign(keyOf(id), valueOf(id));
-                                                }
-                                            });
+                       CountWhileAlive<Map>(tally, [&ids, valueOf, keyOf](Map& map)
+                                            { InsertEach(map, ids, keyOf, valueOf); });
                    });
-}
-
-ElementId SameId(const ElementId& id)
-{
-    return id;
-}
-std::int64_t IdValue(const ElementId& id)
-{
-    return id.AsInt64();
 }
 
 /// Two rows: the bytes asked of operator new, which are exact and must equal the bare
@@ -115,7 +93,7 @@ void AddPair(TableReporter& table, const std::string& what, std::size_t entries,
 
 void ReportMemory(TableReporter& table, std::size_t entries)
 {
-    const Workload workload(IdKind::Dense, entries);
+    Workload workload(IdKind::Dense, entries);
     const std::vector<ElementId>& ids = workload.Ids();
 
     const Footprint owner =
@@ -146,11 +124,7 @@ void ReportMemory(TableReporter& table, std::size_t entries)
             MapFootprint<ElementMap<bool>>(ids, &EditableOf, &SameId), nullptr, nullptr, true);
 
     // The batch Set into an empty cache against the bare loop without a reserve.
-    ElementMap<long long> owners;
-    for (const ElementId& id : ids)
-    {
-        owners.insert_or_assign(id, OwnerOf(id));
-    }
+    const ElementMap<long long>& owners = workload.OwnerMap();
     const Footprint batch =
         Measure(entries,
                 [&owners](AllocationTally& tally)

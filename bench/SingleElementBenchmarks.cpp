@@ -310,19 +310,6 @@ void RegisterChainedGet(const std::string& key, IdKind kind, std::size_t size,
                          });
 }
 
-IElementOccupantManager& OccupantsOf(Workload& workload)
-{
-    return workload.Occupants();
-}
-IElementVersionManager& VersionsOf(Workload& workload)
-{
-    return workload.Versions();
-}
-IElementEditPrivilegeManager& EditPrivilegesOf(Workload& workload)
-{
-    return workload.EditPrivileges();
-}
-
 } // namespace
 
 void RegisterSingleElementCases(std::size_t size)

@@ -65,15 +65,6 @@ void RegisterReverseLookup(const std::string& key, IdKind kind, std::size_t size
         });
 }
 
-IElementOwnerManager& OwnersOf(Workload& workload)
-{
-    return workload.Owners();
-}
-IElementOccupantManager& OccupantsOf(Workload& workload)
-{
-    return workload.Occupants();
-}
-
 void RegisterCopies(IdKind kind, std::size_t size)
 {
     const char* ids = IdKindName(kind);

@@ -127,133 +127,105 @@ const std::vector<ElementId>& Workload::InvalidIds()
     return *m_invalid;
 }
 
+namespace
+{
+
+/// `slot`'s object, made by `make` on first use.
+template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
+{
+    if (!slot)
+    {
+        slot = make();
+    }
+    return *slot;
+}
+
+template <class Interface, class Cache, class ValueOf>
+std::unique_ptr<Cache> MakeFilled(const std::vector<ElementId>& ids, ValueOf valueOf)
+{
+    auto cache = std::make_unique<Cache>();
+    SetEach<Interface>(*cache, ids, valueOf);
+    return cache;
+}
+
+template <class Map, class KeyOf, class ValueOf>
+std::unique_ptr<Map> MakeMap(const std::vector<ElementId>& ids, KeyOf keyOf, ValueOf valueOf)
+{
+    auto map = std::make_unique<Map>();
+    InsertEach(*map, ids, keyOf, valueOf);
+    return map;
+}
+
+long long OtherOwnerOf(const ElementId& id)
+{
+    return OwnerOf(id) + 64;
+}
+
+} // namespace
+
 const ElementMap<long long>& Workload::OwnerMap()
 {
-    if (!m_ownerMap)
-    {
-        ElementMap<long long> owners;
-        for (const ElementId& id : m_ids)
-        {
-            owners.insert_or_assign(id, OwnerOf(id));
-        }
-        m_ownerMap = std::move(owners);
-    }
-    return *m_ownerMap;
+    return BuiltOnce(m_ownerMap,
+                     [this] { return MakeMap<ElementMap<long long>>(m_ids, &SameId, &OwnerOf); });
 }
 
 const ElementMap<long long>& Workload::OtherOwnerMap()
 {
-    if (!m_otherOwnerMap)
-    {
-        ElementMap<long long> owners;
-        for (const ElementId& id : m_ids)
-        {
-            owners.insert_or_assign(id, OwnerOf(id) + 64);
-        }
-        m_otherOwnerMap = std::move(owners);
-    }
-    return *m_otherOwnerMap;
+    return BuiltOnce(m_otherOwnerMap, [this]
+                     { return MakeMap<ElementMap<long long>>(m_ids, &SameId, &OtherOwnerOf); });
 }
-
-namespace
-{
-std::unique_ptr<ElementOwnerManager> MakeOwners(const std::vector<ElementId>& ids)
-{
-    auto owners = std::make_unique<ElementOwnerManager>();
-    IElementOwnerManager& cache = *owners;
-    for (const ElementId& id : ids)
-    {
-        cache.Set(id, OwnerOf(id));
-    }
-    return owners;
-}
-} // namespace
 
 ElementOwnerManager& Workload::Owners()
 {
-    if (!m_owners)
-    {
-        m_owners = MakeOwners(m_ids);
-    }
-    return *m_owners;
+    return BuiltOnce(
+        m_owners,
+        [this] { return MakeFilled<IElementOwnerManager, ElementOwnerManager>(m_ids, &OwnerOf); });
 }
 
 ElementOwnerManager& Workload::ScratchOwners()
 {
-    if (!m_scratchOwners)
-    {
-        m_scratchOwners = MakeOwners(m_ids);
-    }
-    return *m_scratchOwners;
+    return BuiltOnce(
+        m_scratchOwners,
+        [this] { return MakeFilled<IElementOwnerManager, ElementOwnerManager>(m_ids, &OwnerOf); });
 }
 
 ElementOccupantManager& Workload::Occupants()
 {
-    if (!m_occupants)
-    {
-        m_occupants = std::make_unique<ElementOccupantManager>();
-        IElementOccupantManager& cache = *m_occupants;
-        for (const ElementId& id : m_ids)
-        {
-            cache.Set(id, OccupantOf(id));
-        }
-    }
-    return *m_occupants;
+    return BuiltOnce(m_occupants,
+                     [this] {
+                         return MakeFilled<IElementOccupantManager, ElementOccupantManager>(
+                             m_ids, &OccupantOf);
+                     });
 }
 
 ElementVersionManager& Workload::Versions()
 {
-    if (!m_versions)
-    {
-        m_versions = std::make_unique<ElementVersionManager>();
-        IElementVersionManager& cache = *m_versions;
-        for (const ElementId& id : m_ids)
-        {
-            cache.Set(id, VersionOf(id));
-        }
-    }
-    return *m_versions;
+    return BuiltOnce(
+        m_versions, [this]
+        { return MakeFilled<IElementVersionManager, ElementVersionManager>(m_ids, &VersionOf); });
 }
 
 ElementEditPrivilegeManager& Workload::EditPrivileges()
 {
-    if (!m_editPrivileges)
-    {
-        m_editPrivileges = std::make_unique<ElementEditPrivilegeManager>();
-        IElementEditPrivilegeManager& cache = *m_editPrivileges;
-        for (const ElementId& id : m_ids)
+    return BuiltOnce(
+        m_editPrivileges,
+        [this]
         {
-            cache.Set(id, EditableOf(id));
-        }
-    }
-    return *m_editPrivileges;
+            return MakeFilled<IElementEditPrivilegeManager, ElementEditPrivilegeManager>(
+                m_ids, &EditableOf);
+        });
 }
 
 StdHashMap& Workload::StdHashOwners()
 {
-    if (!m_stdHashOwners)
-    {
-        m_stdHashOwners = std::make_unique<StdHashMap>();
-        for (const ElementId& id : m_ids)
-        {
-            m_stdHashOwners->insert_or_assign(id.AsInt64(), OwnerOf(id));
-        }
-    }
-    return *m_stdHashOwners;
+    return BuiltOnce(m_stdHashOwners,
+                     [this] { return MakeMap<StdHashMap>(m_ids, &IdValue, &OwnerOf); });
 }
 
 #if ZAVO_BENCH_HAVE_ABSL
 AbslMap& Workload::AbslOwners()
 {
-    if (!m_abslOwners)
-    {
-        m_abslOwners = std::make_unique<AbslMap>();
-        for (const ElementId& id : m_ids)
-        {
-            m_abslOwners->insert_or_assign(id.AsInt64(), OwnerOf(id));
-        }
-    }
-    return *m_abslOwners;
+    return BuiltOnce(m_abslOwners, [this] { return MakeMap<AbslMap>(m_ids, &IdValue, &OwnerOf); });
 }
 #endif
 

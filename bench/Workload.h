@@ -66,6 +66,38 @@ inline bool EditableOf(const ElementId& id)
     return id.AsInt64() % 8 != 0;
 }
 
+/// Sets `valueOf(id)` for every id, in order, through the cache's interface `Interface`.
+template <class Interface, class Cache, class ValueOf>
+void SetEach(Cache& cache, const std::vector<ElementId>& ids, ValueOf valueOf)
+{
+    Interface& face = cache;
+    for (const ElementId& id : ids)
+    {
+        face.Set(id, valueOf(id));
+    }
+}
+
+/// Stores `keyOf(id)` -> `valueOf(id)` for every id, in order.
+template <class Map, class KeyOf, class ValueOf>
+void InsertEach(Map& map, const std::vector<ElementId>& ids, KeyOf keyOf, ValueOf valueOf)
+{
+    for (const ElementId& id : ids)
+    {
+        map.insert_or_assign(keyOf(id), valueOf(id));
+    }
+}
+
+/// The keys of the tables: the id itself in an ElementMap, its value in the context
+/// containers.
+inline ElementId SameId(const ElementId& id)
+{
+    return id;
+}
+inline std::int64_t IdValue(const ElementId& id)
+{
+    return id.AsInt64();
+}
+
 /// A number of entries of one id kind, with the four caches filled through their
 /// single-element Set in `ids` order, and the same owner table in other containers. Each
 /// member is built on first use.
@@ -126,8 +158,8 @@ private:
     std::optional<std::vector<ElementId>> m_shuffled;
     std::optional<std::vector<ElementId>> m_absent;
     std::optional<std::vector<ElementId>> m_invalid;
-    std::optional<ElementMap<long long>> m_ownerMap;
-    std::optional<ElementMap<long long>> m_otherOwnerMap;
+    std::unique_ptr<ElementMap<long long>> m_ownerMap;
+    std::unique_ptr<ElementMap<long long>> m_otherOwnerMap;
     std::unique_ptr<ElementOwnerManager> m_owners;
     std::unique_ptr<ElementOwnerManager> m_scratchOwners;
     std::unique_ptr<ElementOccupantManager> m_occupants;
@@ -139,6 +171,24 @@ private:
 #endif
     std::map<std::string, std::shared_ptr<void>> m_extras;
 };
+
+/// The caches of a workload by their interfaces, for cases that run on any of them.
+inline IElementOwnerManager& OwnersOf(Workload& workload)
+{
+    return workload.Owners();
+}
+inline IElementOccupantManager& OccupantsOf(Workload& workload)
+{
+    return workload.Occupants();
+}
+inline IElementVersionManager& VersionsOf(Workload& workload)
+{
+    return workload.Versions();
+}
+inline IElementEditPrivilegeManager& EditPrivilegesOf(Workload& workload)
+{
+    return workload.EditPrivileges();
+}
 
 /// `object` as the compiler can no longer see through: calls through it stay virtual, as
 /// they are for the platform, which holds caches by their interfaces.
