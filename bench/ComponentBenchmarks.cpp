@@ -71,6 +71,18 @@ struct BareRegistry
     }
 };
 
+/// One lookup per iteration; each thread asks for keys of its own.
+template <class Find> void LookUpTexts(benchmark::State& state, Find find)
+{
+    std::int64_t textKey = state.thread_index();
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(find(textKey));
+        textKey += 8;
+    }
+    SetOperationsPerIteration(state, 1);
+}
+
 void RegisterFindRegisteredText(int threads)
 {
     const std::string& key = DescribeCase(
@@ -79,26 +91,15 @@ void RegisterFindRegisteredText(int threads)
                [](benchmark::State& state)
                {
                    const ICollaborationCacheComponent& component = Opaque(Component());
-                   std::int64_t textKey = state.thread_index();
-                   for (auto _ : state)
-                   {
-                       benchmark::DoNotOptimize(component.FindRegisteredText(textKey));
-                       textKey += 8;
-                   }
-                   SetOperationsPerIteration(state, 1);
+                   LookUpTexts(state, [&component](std::int64_t textKey)
+                               { return component.FindRegisteredText(textKey); });
                })
         ->Threads(threads);
     AddVariant(key, "threads", static_cast<std::size_t>(threads), variant::kBare, Timing::Loop,
                [](benchmark::State& state)
                {
                    static BareRegistry registry;
-                   std::int64_t textKey = state.thread_index();
-                   for (auto _ : state)
-                   {
-                       benchmark::DoNotOptimize(registry.Find(textKey));
-                       textKey += 8;
-                   }
-                   SetOperationsPerIteration(state, 1);
+                   LookUpTexts(state, [](std::int64_t textKey) { return registry.Find(textKey); });
                })
         ->Threads(threads);
 }
