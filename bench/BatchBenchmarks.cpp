@@ -242,15 +242,14 @@ void RegisterBatchGetReturning(IdKind kind, std::size_t size)
                    Workload& workload = Workload::Get(kind, size);
                    const std::vector<ElementId>& list = workload.ShuffledIds();
                    const ElementMap<long long>& map = workload.Owners().GetAll();
-                   TimedOnce(
-                       state, operations, [] { return Nothing{}; },
-                       [&list, &map](Nothing /*unused*/)
-                       {
-                           ElementMap<long long> result;
-                           result.reserve(list.size());
-                           BareGetInto(map, list, result, -1LL, [](long long /*answer*/) {});
-                           return result;
-                       });
+                   TimedOnce(state, operations, NoPreparation,
+                             [&list, &map](Nothing /*unused*/)
+                             {
+                                 ElementMap<long long> result;
+                                 result.reserve(list.size());
+                                 BareGetInto(map, list, result, -1LL, [](long long /*answer*/) {});
+                                 return result;
+                             });
                });
 }
 
