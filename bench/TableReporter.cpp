@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
-#include <sstream>
 
 namespace zavo::bench
 {
@@ -222,13 +221,6 @@ void TableReporter::ReportRuns(const std::vector<Run>& reports)
 void TableReporter::AddMemoryRow(MemoryRow row)
 {
     m_memoryRows.push_back(std::move(row));
-}
-
-bool TableReporter::MissedTargets() const
-{
-    std::ostringstream ignored;
-    Print(ignored);
-    return ignored.str().find(" MISS") != std::string::npos;
 }
 
 void TableReporter::Print(std::ostream& out) const

@@ -46,9 +46,8 @@ public:
     void AddMemoryRow(MemoryRow row);
     void Print(std::ostream& out) const;
 
-    /// True when a case failed or a checked target was missed.
+    /// True when a case failed; a missed target is shown in the table, not an error.
     bool HadErrors() const { return !m_errors.empty(); }
-    bool MissedTargets() const;
 
 private:
     struct Measurement
@@ -65,7 +64,6 @@ private:
     std::map<RowKey, std::map<std::string, Measurement>> m_rows;
     std::vector<MemoryRow> m_memoryRows;
     std::vector<std::string> m_errors;
-    std::string m_machine;
 };
 
 } // namespace zavo::bench
