@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The module's version cache, for a host that links the module and makes caches itself.
+
 #include "CollaborationCacheExport.h"
 
 #include "zavo/ElementId.h"
@@ -11,35 +14,31 @@
 namespace zavo
 {
 
-/// Version number of each element of a model. Every version is stored as given, -1
-/// included; Get answers -1 both for a stored -1 and for an element without an entry.
+/// The module's version cache. Copyable, not movable; what it answers is
+/// IElementVersionManager's contract.
 class COLLABORATION_CACHE_EXPORT ElementVersionManager : public IElementVersionManager
 {
 public:
+    /// An empty cache.
     ElementVersionManager();
+    /// A copy of the source's entries; the two share nothing afterwards.
     ElementVersionManager(const ElementVersionManager& other);
+    /// Replaces this cache's entries with copies of the source's; assigning a cache to itself
+    /// changes nothing.
     ElementVersionManager& operator=(const ElementVersionManager& other);
+    /// Destroys the entries; must run before the module is unloaded, as it is module code.
     ~ElementVersionManager() override;
 
     /// This object for ClassType(); every other class type is answered by the interface.
     void* QueryObject(const char* classType) const override;
 
-    /// Stores each entry through Set(element, version); entries not named stay as they are.
     void Set(const ElementMap<int>& versions) override;
-    /// Stores `version` for `element`. An invalid id is warned of and changes nothing.
     void Set(const ElementId& element, int version) override;
-    /// Delete(element) for each id, in list order.
     void Delete(const std::vector<ElementId>& elements) override;
-    /// Removes the element's entry if it has one; never warns.
     void Delete(const ElementId& element) override;
-    /// Each valid listed element with Get(element); invalid ids are skipped silently.
     const ElementMap<int> Get(const std::vector<ElementId>& elements) const override;
-    /// As the returning form, into `versions`: left alone for an empty list, otherwise
-    /// emptied first.
     void Get(const std::vector<ElementId>& elements, ElementMap<int>& versions) const override;
-    /// The element's version, or -1. An invalid id is warned of.
     int Get(const ElementId& element) const override;
-    /// The live table; writes through the non-const form bypass Set's tests.
     const ElementMap<int>& GetAll() const override;
     ElementMap<int>& GetAll() override;
     void Clear() override;

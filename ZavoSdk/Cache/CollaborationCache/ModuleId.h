@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The exported identifier of the module.
+
 #include "CollaborationCacheExport.h"
 #include "ModuleGuid.h"
 

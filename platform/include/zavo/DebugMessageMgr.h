@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The platform's debug-message manager, through which the module reports bad input.
+
 #include "zavo/DevServicesExport.h"
 
 #include <string>
@@ -10,13 +13,20 @@ namespace zavo
 /// One debug warning as the platform receives it.
 struct DebugWarning
 {
+    /// The reporting source file, relative to the source tree.
     std::string file;
+    /// The line of the reporting statement.
     int line = 0;
+    /// The qualified operation without parameters, for example "zavo::ElementOwnerManager::Get".
     std::string function;
+    /// What was wrong, for example "elementId不合法".
     std::wstring message;
+    /// The developer tag of the reporting class.
     std::wstring author;
+    /// The date the reporting code gives, as text.
     std::wstring date;
 
+    /// Equal when every field is equal.
     friend bool operator==(const DebugWarning&, const DebugWarning&) = default;
 };
 
@@ -25,9 +35,12 @@ struct DebugWarning
 class ZAVO_DEVSERVICES_EXPORT IDebugWarningSink
 {
 public:
+    /// Receives one warning, on the reporting thread; may be called from several threads at
+    /// once. Should it throw, the exception reaches the operation that reported.
     virtual void OnDebugWarning(const DebugWarning& warning) = 0;
 
 protected:
+    /// Not destroyed through this interface: the installer owns the sink.
     ~IDebugWarningSink() = default;
 };
 
@@ -48,7 +61,9 @@ public:
     /// until it is replaced.
     static IDebugWarningSink* InstallSink(IDebugWarningSink* sink) noexcept;
 
+    /// One manager per process: not copyable.
     DebugMessageMgr(const DebugMessageMgr&) = delete;
+    /// One manager per process: not assignable.
     DebugMessageMgr& operator=(const DebugMessageMgr&) = delete;
 
 private:

@@ -1,8 +1,12 @@
 #pragma once
 
+/// \file
+/// The identifier of a model element.
+
 #include <cstdint>
 #include <type_traits>
 
+/// The platform's types, the cache interfaces, and the module's cache classes.
 namespace zavo
 {
 
@@ -11,11 +15,16 @@ namespace zavo
 class ElementId
 {
 public:
+    /// The id 0, which is valid.
     constexpr ElementId() noexcept = default;
+    /// The id of `value`. Every value is accepted; an id is valid when its value is 0 or
+    /// greater, and a cache warns of a negative one.
     constexpr explicit ElementId(std::int64_t value) noexcept : m_value(value) {}
 
+    /// The value the id was made from.
     constexpr std::int64_t AsInt64() const noexcept { return m_value; }
 
+    /// Equal when the values are equal.
     friend constexpr bool operator==(const ElementId&, const ElementId&) noexcept = default;
 
 private:

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The hash and the map type of every table keyed by ElementId.
+
 #include "zavo/ElementId.h"
 
 #include <cstddef>
@@ -14,7 +17,9 @@ namespace zavo
 /// value, least significant byte first.
 struct ElementIdHash
 {
+    /// FNV-1a's 64-bit offset basis, the hash of no bytes.
     static constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
+    /// FNV-1a's 64-bit prime.
     static constexpr std::uint64_t kPrime = 0x100000001b3ULL;
     /// The prime to the fourth power, modulo 2^64.
     static constexpr std::uint64_t kPrimeToTheFourth = kPrime * kPrime * kPrime * kPrime;
@@ -26,6 +31,7 @@ struct ElementIdHash
     // took up to 2.3 times as long in the same run: a walk along a bucket chain compares
     // stored codes instead of hashing each key again), but it would break the bound of 44
     // bytes per entry; memory wins.
+    /// The FNV-1a hash of the id's value, as above; the same in every process.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
     {
         const auto bits = static_cast<std::uint64_t>(id.AsInt64());

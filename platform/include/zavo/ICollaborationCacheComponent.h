@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The component through which a host obtains caches, and its registration.
+
 #include "zavo/CollaborationCacheInterfaceExport.h"
 #include "zavo/IElementEditPrivilegeManager.h"
 #include "zavo/IElementOccupantManager.h"
@@ -17,13 +20,21 @@ namespace zavo
 class ZAVO_CACHE_INTERFACE_EXPORT ICollaborationCacheComponent
 {
 public:
+    /// A component that is not registered yet.
     ICollaborationCacheComponent() noexcept;
 
+    /// A new, empty version cache with its own heap deleter; the component keeps no reference.
+    /// Allocation failure throws std::bad_alloc and leaves nothing allocated.
     virtual OwnerPtr<IElementVersionManager> CreateElementVersionManager() const = 0;
+    /// A new, empty owner cache, as CreateElementVersionManager().
     virtual OwnerPtr<IElementOwnerManager> CreateElementOwnerManager() const = 0;
+    /// A new, empty edit-privilege cache, as CreateElementVersionManager().
     virtual OwnerPtr<IElementEditPrivilegeManager> CreateElementEditPrivilegeManager() const = 0;
+    /// A new, empty occupant cache, as CreateElementVersionManager().
     virtual OwnerPtr<IElementOccupantManager> CreateElementOccupantManager() const = 0;
-    /// The text registered under `key`, or null when there is none.
+    /// The text registered under `key`, or null when there is none. The pointer is into the
+    /// registry's own storage: not to be freed; valid until that key's entry is replaced or
+    /// removed, or the module is unloaded.
     virtual const wchar_t* FindRegisteredText(std::int64_t key) const = 0;
 
     /// Makes `component` the registered component; returns the one registered before, or
@@ -35,8 +46,11 @@ public:
     static ICollaborationCacheComponent* GetRegistered() noexcept;
 
 protected:
+    /// The interface part has no state: copies nothing.
     ICollaborationCacheComponent(const ICollaborationCacheComponent&) = default;
+    /// The interface part has no state: assigns nothing.
     ICollaborationCacheComponent& operator=(const ICollaborationCacheComponent&) = default;
+    /// Not destroyed through this interface: the library never owns a component.
     ~ICollaborationCacheComponent() = default;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The platform interface through which clients hold an owner cache.
+
 #include "zavo/CollaborationCacheInterfaceExport.h"
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -10,32 +13,51 @@
 namespace zavo
 {
 
-/// Owner of each element, and the elements of each owner. The owner id -1 means no owner.
+/// Owner of each element, and the elements of each owner. The owner id -1 means no owner: Get
+/// answers it for an element without an entry, and Set refuses to store it; every other id,
+/// negative ones included, is stored as given. The conventions of every cache are in
+/// \ref cache_conventions.
 class ZAVO_CACHE_INTERFACE_EXPORT IElementOwnerManager : public IObject
 {
 public:
+    /// Destroys the cache and its entries; references from GetAll() dangle.
     ~IElementOwnerManager() override;
 
     /// This object for the interface's own class type (InterfaceType()), else null.
     void* QueryObject(const char* classType) const override;
 
+    /// Set(element, ownerId) for each entry; entries not named stay as they are.
     virtual void Set(const ElementMap<long long>& owners) = 0;
+    /// Stores `ownerId` for `element`. An invalid id or the owner -1 is warned of, once, and
+    /// changes nothing.
     virtual void Set(const ElementId& element, long long ownerId) = 0;
+    /// Delete(element) for each id, in list order.
     virtual void Delete(const std::vector<ElementId>& elements) = 0;
+    /// Removes the element's entry if it has one, whatever the id; never warns.
     virtual void Delete(const ElementId& element) = 0;
+    /// The elements owned by `ownerId`, in the table's iteration order; empty for -1. Never
+    /// warns.
     virtual const std::vector<ElementId> Get(long long ownerId) const = 0;
+    /// Each valid listed element with Get(element); invalid ids are skipped silently.
     virtual const ElementMap<long long> Get(const std::vector<ElementId>& elements) const = 0;
+    /// The element's owner, or -1. An invalid id is warned of.
     virtual long long Get(const ElementId& element) const = 0;
+    /// The live table, not a copy; valid as long as the cache.
     virtual const ElementMap<long long>& GetAll() const = 0;
+    /// The live table; writes through it bypass Set's tests.
     virtual ElementMap<long long>& GetAll() = 0;
+    /// Removes every entry.
     virtual void Clear() = 0;
 
-    /// Class-type text of this interface.
+    /// Class-type text of this interface, interned: the same address on every call.
     static const char* InterfaceType();
 
 protected:
+    /// An empty interface part; caches are made by the component or an implementing class.
     IElementOwnerManager() noexcept;
+    /// Copies the interface part; the implementing class copies its tables.
     IElementOwnerManager(const IElementOwnerManager& other) noexcept;
+    /// Assigns the interface part through WeakReferenceable's copy assignment.
     IElementOwnerManager& operator=(const IElementOwnerManager&) = default;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The platform interface through which clients hold a version cache.
+
 #include "zavo/CollaborationCacheInterfaceExport.h"
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -10,32 +13,49 @@
 namespace zavo
 {
 
-/// Version number of each element; -1 reads as "no version" but may also be stored.
+/// Version number of each element. Every version is stored as given, -1 included; Get
+/// answers -1 both for a stored -1 and for an element without an entry. The conventions of
+/// every cache are in \ref cache_conventions.
 class ZAVO_CACHE_INTERFACE_EXPORT IElementVersionManager : public IObject
 {
 public:
+    /// Destroys the cache and its entries; references from GetAll() dangle.
     ~IElementVersionManager() override;
 
     /// This object for the interface's own class type (InterfaceType()), else null.
     void* QueryObject(const char* classType) const override;
 
+    /// Set(element, version) for each entry; entries not named stay as they are.
     virtual void Set(const ElementMap<int>& versions) = 0;
+    /// Stores `version` for `element`. An invalid id is warned of and changes nothing.
     virtual void Set(const ElementId& element, int version) = 0;
+    /// Delete(element) for each id, in list order.
     virtual void Delete(const std::vector<ElementId>& elements) = 0;
+    /// Removes the element's entry if it has one, whatever the id; never warns.
     virtual void Delete(const ElementId& element) = 0;
+    /// Each valid listed element with Get(element); invalid ids are skipped silently.
     virtual const ElementMap<int> Get(const std::vector<ElementId>& elements) const = 0;
+    /// As the returning form, into `versions`: left alone for an empty list, otherwise
+    /// emptied first.
     virtual void Get(const std::vector<ElementId>& elements, ElementMap<int>& versions) const = 0;
+    /// The element's version, or -1. An invalid id is warned of.
     virtual int Get(const ElementId& element) const = 0;
+    /// The live table, not a copy; valid as long as the cache.
     virtual const ElementMap<int>& GetAll() const = 0;
+    /// The live table; writes through it bypass Set's tests.
     virtual ElementMap<int>& GetAll() = 0;
+    /// Removes every entry.
     virtual void Clear() = 0;
 
-    /// Class-type text of this interface.
+    /// Class-type text of this interface, interned: the same address on every call.
     static const char* InterfaceType();
 
 protected:
+    /// An empty interface part; caches are made by the component or an implementing class.
     IElementVersionManager() noexcept;
+    /// Copies the interface part; the implementing class copies its tables.
     IElementVersionManager(const IElementVersionManager& other) noexcept;
+    /// Assigns the interface part through WeakReferenceable's copy assignment.
     IElementVersionManager& operator=(const IElementVersionManager&) = default;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The base of every platform interface.
+
 #include "zavo/DevServicesExport.h"
 #include "zavo/WeakReferenceable.h"
 
@@ -10,6 +13,7 @@ namespace zavo
 class ZAVO_DEVSERVICES_EXPORT IObject : public WeakReferenceable
 {
 public:
+    /// Destroys the object through whichever interface holds it.
     virtual ~IObject();
 
     /// The address of the object seen as `classType`, or null when it is not one.
@@ -17,8 +21,11 @@ public:
     virtual void* QueryObject(const char* classType) const = 0;
 
 protected:
+    /// For derived classes only.
     IObject() noexcept = default;
+    /// Copies the base part.
     IObject(const IObject&) noexcept = default;
+    /// Assigns the base part through WeakReferenceable's copy assignment.
     IObject& operator=(const IObject&) = default;
 };
 

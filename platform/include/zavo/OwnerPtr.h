@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// The platform's owning pointer and its deleters.
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -25,9 +28,13 @@ public:
     virtual bool IsHeapAllocated() const = 0;
 
 protected:
+    /// For the concrete deleters only.
     constexpr DeleterBase() noexcept = default;
+    /// For the concrete deleters only.
     DeleterBase(const DeleterBase&) = default;
+    /// For the concrete deleters only.
     DeleterBase& operator=(const DeleterBase&) = default;
+    /// Not destroyed through this interface: DestroySelf() frees a deleter.
     ~DeleterBase() = default;
 };
 
@@ -39,7 +46,9 @@ template <class T, bool OnStatic>
 class OwnerPtrDeleter<T, std::integral_constant<bool, OnStatic>> final : public DeleterBase
 {
 public:
+    /// A deleter that holds no object.
     constexpr OwnerPtrDeleter() noexcept = default;
+    /// A deleter that will destroy `object`.
     constexpr explicit OwnerPtrDeleter(T* object) noexcept : m_object(object) {}
 
     void ReleaseObject() override
@@ -76,12 +85,14 @@ public:
 
     bool IsHeapAllocated() const override { return !OnStatic; }
 
+    /// The held object, or null.
     T* GetObject() const noexcept { return m_object; }
 
 private:
     T* m_object = nullptr;
 };
 
+/// The type of the shared static deleter.
 using SharedStaticDeleter = OwnerPtrDeleter<std::nullptr_t, std::integral_constant<bool, true>>;
 
 namespace owner_ptr_detail
@@ -101,7 +112,9 @@ inline DeleterBase* GetSharedStaticDeleter() noexcept
 template <class T> class OwnerPtr
 {
 public:
+    /// Holds no object, with the shared static deleter.
     OwnerPtr() noexcept = default;
+    /// Holds no object, as the default constructor.
     OwnerPtr(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
 
     /// Takes ownership of `object` with a new heap deleter of T. Should that allocation
@@ -124,6 +137,7 @@ public:
     {
     }
 
+    /// Takes the source's object and deleter; the source is left holding none.
     OwnerPtr(OwnerPtr&& source) noexcept { TakeFrom(source); }
 
     /// Converting move: takes the object, converted to T*, and its deleter; the source is
@@ -135,6 +149,8 @@ public:
         TakeFrom(source);
     }
 
+    /// Destroys the held object, if any, then takes the source's as the move constructor does.
+    /// Moving a pointer onto itself changes nothing.
     OwnerPtr& operator=(OwnerPtr&& source) noexcept
     {
         if (this != &source)
@@ -145,9 +161,12 @@ public:
         return *this;
     }
 
+    /// Move-only: one owner per object.
     OwnerPtr(const OwnerPtr&) = delete;
+    /// Move-only: one owner per object.
     OwnerPtr& operator=(const OwnerPtr&) = delete;
 
+    /// Destroys the held object, if any, through its deleter, which then frees itself.
     ~OwnerPtr() { Destroy(); }
 
     /// Destroys the held object, if any, and holds none.
@@ -157,11 +176,17 @@ public:
         m_deleter = GetSharedStaticDeleter();
     }
 
+    /// The held object, or null; ownership stays here.
     T* Get() const noexcept { return m_object; }
+    /// The held object; must not be null.
     T* operator->() const noexcept { return m_object; }
+    /// The held object; must not be null.
     T& operator*() const noexcept { return *m_object; }
+    /// Whether an object is held.
     explicit operator bool() const noexcept { return m_object != nullptr; }
 
+    /// The deleter: the object's own, or the shared static one when none is held; never null
+    /// except after destruction.
     DeleterBase* GetDeleter() const noexcept { return m_deleter; }
 
 private:

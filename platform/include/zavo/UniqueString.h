@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Process-wide interned texts, which name class types by address.
+
 #include "zavo/DevServicesExport.h"
 
 #include <string>
@@ -16,9 +19,12 @@ public:
     /// made if `create` is true; otherwise the result is null. Safe from any thread.
     static const UniqueString* Find(const std::string& text, bool create);
 
+    /// The text; its characters stay at one address until the process ends.
     const std::string& GetContent() const noexcept { return m_content; }
 
+    /// One object per text: not copyable.
     UniqueString(const UniqueString&) = delete;
+    /// One object per text: not assignable.
     UniqueString& operator=(const UniqueString&) = delete;
 
 private:

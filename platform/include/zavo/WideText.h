@@ -1,5 +1,8 @@
 #pragma once
 
+/// \file
+/// Conversions between wide texts and UTF-8.
+
 #include "zavo/DevServicesExport.h"
 
 #include <string>
