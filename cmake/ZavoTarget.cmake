@@ -3,7 +3,9 @@
 include(GenerateExportHeader)
 
 function(zavo_setup_target target)
-    target_compile_features(${target} PUBLIC cxx_std_20)
+    # The libraries are C++20; what a host compiles of them, their public headers, needs
+    # only C++17, so a host's own language level is left as the host chose it.
+    target_compile_features(${target} PUBLIC cxx_std_17 PRIVATE cxx_std_20)
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)

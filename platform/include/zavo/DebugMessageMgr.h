@@ -3,6 +3,7 @@
 #include "zavo/DevServicesExport.h"
 
 #include <string>
+#include <tuple>
 
 namespace zavo
 {
@@ -17,7 +18,16 @@ struct DebugWarning
     std::wstring author;
     std::wstring date;
 
-    friend bool operator==(const DebugWarning&, const DebugWarning&) = default;
+    friend bool operator==(const DebugWarning& left, const DebugWarning& right)
+    {
+        return std::tie(left.file, left.line, left.function, left.message, left.author,
+                        left.date) == std::tie(right.file, right.line, right.function,
+                                               right.message, right.author, right.date);
+    }
+    friend bool operator!=(const DebugWarning& left, const DebugWarning& right)
+    {
+        return !(left == right);
+    }
 };
 
 /// Where the debug-message manager delivers warnings. The default sink writes one line per

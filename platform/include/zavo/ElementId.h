@@ -16,7 +16,14 @@ public:
 
     constexpr std::int64_t AsInt64() const noexcept { return m_value; }
 
-    friend constexpr bool operator==(const ElementId&, const ElementId&) noexcept = default;
+    friend constexpr bool operator==(const ElementId& left, const ElementId& right) noexcept
+    {
+        return left.m_value == right.m_value;
+    }
+    friend constexpr bool operator!=(const ElementId& left, const ElementId& right) noexcept
+    {
+        return !(left == right);
+    }
 
 private:
     std::int64_t m_value = 0;
