@@ -27,7 +27,7 @@ foreach(platform_library ZavoDevServices ZavoCollaborationCacheInterface)
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 endforeach()
 install(FILES ${COLLABORATION_CACHE_PUBLIC_HEADERS}
-    "${PROJECT_BINARY_DIR}/generated/CollaborationCache/include/CollaborationCacheExport.h"
+    "${PROJECT_BINARY_DIR}/generated/CollaborationCache/include/CollaborationCache/CollaborationCacheExport.h"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/CollaborationCache")
 
 install(EXPORT CollaborationCacheTargets

@@ -1,8 +1,8 @@
 // Uses the installed module as a host project linked against it: a cache class directly,
 // the component through the add-in entry functions, and MODULE_ID.
-#include "AddinEntry.h"
-#include "ElementOwnerManager.h"
-#include "ModuleId.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ModuleId.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CollaborationCacheExport.h"
+#include "CollaborationCache/CollaborationCacheExport.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CollaborationCacheExport.h"
-#include "ModuleGuid.h"
+#include "CollaborationCache/CollaborationCacheExport.h"
+#include "CollaborationCache/ModuleGuid.h"
 
 namespace collaborationcache
 {
