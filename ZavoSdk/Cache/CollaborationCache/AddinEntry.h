@@ -3,6 +3,8 @@
 // The functions through which the platform starts and stops the add-in. They have C
 // linkage, so a host that loads the module at run time finds them by these plain names.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "CollaborationCache/CollaborationCacheExport.h"
 
 extern "C"

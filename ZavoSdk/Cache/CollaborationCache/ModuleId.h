@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zavo/HostBuildCheck.h"
+
 #include "CollaborationCache/CollaborationCacheExport.h"
 #include "CollaborationCache/ModuleGuid.h"
 

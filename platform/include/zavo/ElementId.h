@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zavo/HostBuildCheck.h"
+
 #include <cstdint>
 #include <type_traits>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/CollaborationCacheInterfaceExport.h"
 #include "zavo/IElementEditPrivilegeManager.h"
 #include "zavo/IElementOccupantManager.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zavo/HostBuildCheck.h"
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
