@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # MODE check: compares the ABI of the built library LIBRARY with the reviewed baseline
 # BASELINE (abidiff), and fails on any difference: a symbol removed, added or changed, a
-# virtual slot moved, a type changed.
+# virtual slot moved, a type changed. SUPPRESSIONS names what is left out.
 # MODE update: writes LIBRARY's ABI to BASELINE (abidw), with the paths of SOURCE_DIR made
 # relative to it, so that the baseline does not depend on where the tree was built.
 if(MODE STREQUAL "update")
@@ -20,7 +20,8 @@ endif()
 # With --harmless, abidiff also lists the changes it deems harmless (a member's type of the
 # same size that changes only its signedness, for one), and leaves them out of its status:
 # the summary's counts catch those. Every change needs a reviewed baseline.
-execute_process(COMMAND "${ABIDIFF}" --harmless "${BASELINE}" "${LIBRARY}"
+execute_process(COMMAND "${ABIDIFF}" --harmless --suppressions "${SUPPRESSIONS}" "${BASELINE}"
+        "${LIBRARY}"
     RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
 if(NOT status EQUAL 0 OR report MATCHES "[1-9][0-9]* (Removed|Changed|Added)")
     message(FATAL_ERROR "The ABI of ${LIBRARY} differs from its baseline ${BASELINE} "
