@@ -29,9 +29,8 @@
 #else
 #error "CollaborationCache was built with a standard library these headers do not know: compile this host with the compiler and standard library the package was built with."
 #endif
-#endif
-
-#if ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_LIBSTDCXX
+// The modes only once the library is the same, so that a host is told one thing to change.
+#elif ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_LIBSTDCXX
 #if ZAVO_COMPILING_GLIBCXX_DEBUG != ZAVO_LIBRARY_GLIBCXX_DEBUG
 #if ZAVO_LIBRARY_GLIBCXX_DEBUG
 #error "CollaborationCache was built in libstdc++'s debug mode, whose containers have another layout: define _GLIBCXX_DEBUG in this host too."
@@ -46,11 +45,9 @@
 #error "CollaborationCache was built with libstdc++'s old string ABI: define _GLIBCXX_USE_CXX11_ABI=0 in this host too."
 #endif
 #endif
-#endif
-
 // #pragma detect_mismatch would catch these only among the objects linked into one binary,
 // never across the boundary of a DLL.
-#if ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_MSVC
+#elif ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_MSVC
 #if ZAVO_COMPILING_ITERATOR_DEBUG_LEVEL != ZAVO_LIBRARY_ITERATOR_DEBUG_LEVEL
 #if ZAVO_LIBRARY_ITERATOR_DEBUG_LEVEL == 0
 #error "CollaborationCache was built with _ITERATOR_DEBUG_LEVEL 0: build this host with the same (the default of /MD and /MT)."
@@ -60,8 +57,7 @@
 #error "CollaborationCache was built with _ITERATOR_DEBUG_LEVEL 2: build this host with the same (the default of /MDd and /MTd)."
 #endif
 #endif
-#if ZAVO_COMPILING_DLL_RUNTIME != ZAVO_LIBRARY_DLL_RUNTIME ||                                      \
-    ZAVO_COMPILING_DEBUG_RUNTIME != ZAVO_LIBRARY_DEBUG_RUNTIME
+#if ZAVO_COMPILING_DLL_RUNTIME != ZAVO_LIBRARY_DLL_RUNTIME || ZAVO_COMPILING_DEBUG_RUNTIME != ZAVO_LIBRARY_DEBUG_RUNTIME
 #if ZAVO_LIBRARY_DLL_RUNTIME && ZAVO_LIBRARY_DEBUG_RUNTIME
 #error "CollaborationCache was built against the debug DLL runtime: compile this host with /MDd."
 #elif ZAVO_LIBRARY_DLL_RUNTIME
