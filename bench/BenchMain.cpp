@@ -13,7 +13,7 @@
 #include "TableReporter.h"
 #include "Workload.h"
 
-#include "AddinEntry.h"
+#include "CollaborationCache/AddinEntry.h"
 
 #include "zavo/DebugMessageMgr.h"
 

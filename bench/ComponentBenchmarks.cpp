@@ -4,7 +4,7 @@
 #include "Cases.h"
 #include "CountedCalls.h"
 
-#include "AddinEntry.h"
+#include "CollaborationCache/AddinEntry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

@@ -3,10 +3,10 @@
 // The data every benchmark case works on, built once per id kind and size and shared by the
 // module's case and its baselines, so that both run over the same ids in the same order.
 
-#include "ElementEditPrivilegeManager.h"
-#include "ElementOccupantManager.h"
-#include "ElementOwnerManager.h"
-#include "ElementVersionManager.h"
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
 
 #include "zavo/DebugMessageMgr.h"
 #include "zavo/ElementId.h"

@@ -22,12 +22,12 @@ install(TARGETS ${zavo_installed_libraries} ZavoFoundation
 # include/zavo, the module's under include/CollaborationCache.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/platform/include/zavo"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
-foreach(platform_library ZavoDevServices ZavoCollaborationCacheInterface)
+foreach(platform_library ZavoFoundation ZavoDevServices ZavoCollaborationCacheInterface)
     install(DIRECTORY "${PROJECT_BINARY_DIR}/generated/${platform_library}/include/zavo"
         DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 endforeach()
 install(FILES ${COLLABORATION_CACHE_PUBLIC_HEADERS}
-    "${PROJECT_BINARY_DIR}/generated/CollaborationCache/include/CollaborationCacheExport.h"
+    "${PROJECT_BINARY_DIR}/generated/CollaborationCache/include/CollaborationCache/CollaborationCacheExport.h"
     DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/CollaborationCache")
 
 install(EXPORT CollaborationCacheTargets

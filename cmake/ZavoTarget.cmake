@@ -3,7 +3,9 @@
 include(GenerateExportHeader)
 
 function(zavo_setup_target target)
-    target_compile_features(${target} PUBLIC cxx_std_20)
+    # The libraries are C++20; what a host compiles of them, their public headers, needs
+    # only C++17, so a host's own language level is left as the host chose it.
+    target_compile_features(${target} PUBLIC cxx_std_17 PRIVATE cxx_std_20)
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
@@ -44,5 +46,15 @@ function(zavo_add_shared_library target)
     if(WIN32)
         # The platform loads CollaborationCache.dll, not libCollaborationCache.dll.
         set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "")
+        # The project's version, where Windows shows and a host reads a DLL's version.
+        set(zavo_resource_description "${target}: ${PROJECT_DESCRIPTION}")
+        set(resource "${PROJECT_BINARY_DIR}/generated/${target}/${target}.rc")
+        configure_file("${PROJECT_SOURCE_DIR}/cmake/VersionResource.rc.in" "${resource}" @ONLY)
+        target_sources(${target} PRIVATE "${resource}")
+    else()
+        # A host's loader refuses a library of another major version by its file name.
+        set_target_properties(${target} PROPERTIES
+            VERSION "${PROJECT_VERSION}"
+            SOVERSION "${PROJECT_VERSION_MAJOR}")
     endif()
 endfunction()

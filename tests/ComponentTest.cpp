@@ -1,14 +1,14 @@
 // The component, in process: the add-in entry points, the four create operations with
 // their owning pointers and heap deleters, the text lookup, and MODULE_ID.
-#include "AddinEntry.h"
 #include "AllocationProbe.h"
-#include "CollaborationCacheComponent.h"
-#include "ElementEditPrivilegeManager.h"
-#include "ElementOccupantManager.h"
-#include "ElementOwnerManager.h"
-#include "ElementVersionManager.h"
-#include "ModuleId.h"
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/CollaborationCacheComponent.h"
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
+#include "CollaborationCache/ModuleId.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 #include "StartGate.h"
 #include "WarningCapture.h"
 

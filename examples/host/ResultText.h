@@ -5,7 +5,7 @@
 // always prints the same; a lock group's list keeps its stored order, which is the order it was set
 // in.
 
-#include "ModuleGuid.h"
+#include "CollaborationCache/ModuleGuid.h"
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
 #include "zavo/IElementEditPrivilegeManager.h"

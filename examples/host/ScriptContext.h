@@ -3,7 +3,7 @@
 #include "CacheKinds.h"
 #include "ScriptArguments.h"
 
-#include "ModuleGuid.h"
+#include "CollaborationCache/ModuleGuid.h"
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <map>

@@ -1,36 +1,65 @@
 cmake_minimum_required(VERSION 3.25)
-# Installs the build tree BUILD_DIR into a fresh prefix under WORK, then configures, builds
-# and runs the consumer project of this directory against the installed package. Also
-# checks that the package refuses a version of another major number.
-#   BUILD_DIR, WORK, GENERATOR, CXX, CXX_FLAGS (those of the build tree: a sanitized tree
-#   needs its sanitizers' runtime in the consumer too), BUILD_TYPE
-set(prefix "${WORK}/prefix")
+# Configures, builds and runs the consumer project of this directory, in the fresh directory
+# WORK, against the package installed under PREFIX.
+#   GENERATOR, CXX, CXX_FLAGS, BUILD_TYPE, CXX_STANDARD    the host project's build
+#   TOOLCHAIN_FILE, PACKAGE_DIR  a cross-compiling host's toolchain, and the package's CMake
+#                                folder that it names by CollaborationCache_DIR
+#   EMULATOR, EXECUTABLE_SUFFIX  what runs the consumer, when it is no native program (its
+#                                words parted by "|"), and the suffix of its file name
+#   REQUIRED_VERSION             the package version the host asks for (default 1.0)
+#   EXPECT_FAILURE, EXPECT_OUTPUT  "configure" or "build": that step must fail, saying what
+#                                the regular expression EXPECT_OUTPUT matches
 set(build "${WORK}/build")
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
+if(NOT DEFINED REQUIRED_VERSION)
+    set(REQUIRED_VERSION 1.0)
+endif()
 
-function(run what)
+set(configure "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -B "${build}"
+    -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+    "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCONSUMER_CXX_STANDARD=${CXX_STANDARD}"
+    "-DCONSUMER_REQUIRED_VERSION=${REQUIRED_VERSION}")
+if(TOOLCHAIN_FILE)
+    list(APPEND configure "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}"
+        "-DCollaborationCache_DIR=${PACKAGE_DIR}")
+else()
+    list(APPEND configure "-DCMAKE_PREFIX_PATH=${PREFIX}")
+endif()
+
+function(step name)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE output
         ERROR_VARIABLE output)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${what} failed (${status}):\n${output}")
+    if(EXPECT_FAILURE STREQUAL name)
+        if(status EQUAL 0)
+            message(FATAL_ERROR "The consumer's ${name} step succeeded; it must fail:\n"
+                "${output}")
+        endif()
+        if(NOT output MATCHES "${EXPECT_OUTPUT}")
+            message(FATAL_ERROR "The consumer's ${name} step failed, but without saying "
+                "\"${EXPECT_OUTPUT}\":\n${output}")
+        endif()
+        message(STATUS "The consumer's ${name} step failed as it must.")
+        set(refused ON PARENT_SCOPE)
+    elseif(NOT status EQUAL 0)
+        message(FATAL_ERROR "The consumer's ${name} step failed (${status}):\n${output}")
     endif()
     set(output "${output}" PARENT_SCOPE)
 endfunction()
 
-run("Installing" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
-set(configure "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -G "${GENERATOR}"
-    "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-    "-DCMAKE_PREFIX_PATH=${prefix}")
-run("Configuring the consumer" ${configure} -B "${build}")
-run("Building the consumer" "${CMAKE_COMMAND}" --build "${build}")
-run("Running the consumer" "${build}/consumer")
-if(NOT output STREQUAL "consumer: ok\n")
+step(configure ${configure})
+if(refused)
+    return()
+endif()
+step(build "${CMAKE_COMMAND}" --build "${build}")
+if(refused)
+    return()
+endif()
+if(EXPECT_FAILURE)
+    message(FATAL_ERROR "The consumer was built; its ${EXPECT_FAILURE} step must fail.")
+endif()
+step(run ${EMULATOR} "${build}/consumer${EXECUTABLE_SUFFIX}")
+if(NOT output MATCHES "^consumer: ok\r?\n$")
     message(FATAL_ERROR "The consumer said:\n${output}")
 endif()
-
-execute_process(COMMAND ${configure} -B "${WORK}/build-v2" -DCONSUMER_REQUIRED_VERSION=2.0
-    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(status EQUAL 0 OR NOT output MATCHES "compatible with requested version")
-    message(FATAL_ERROR "A consumer asking for version 2.0 was not refused:\n${output}")
-endif()
-message(STATUS "The installed package serves a consumer and refuses version 2.0.")
+message(STATUS "The consumer was built and ran.")

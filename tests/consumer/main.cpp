@@ -1,10 +1,47 @@
 // Uses the installed module as a host project linked against it: a cache class directly,
-// the component through the add-in entry functions, and MODULE_ID.
-#include "AddinEntry.h"
-#include "ElementOwnerManager.h"
-#include "ModuleId.h"
+// the component through the add-in entry functions, and MODULE_ID. Includes every public
+// header of the package, so that each compiles under this project's warnings.
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
+#include "CollaborationCache/ModuleGuid.h"
+#include "CollaborationCache/ModuleId.h"
 
+#include "zavo/DebugMessageMgr.h"
+#include "zavo/ElementId.h"
+#include "zavo/ElementIdHash.h"
 #include "zavo/ICollaborationCacheComponent.h"
+#include "zavo/IElementEditPrivilegeManager.h"
+#include "zavo/IElementOccupantManager.h"
+#include "zavo/IElementOwnerManager.h"
+#include "zavo/IElementVersionManager.h"
+#include "zavo/IObject.h"
+#include "zavo/OwnerPtr.h"
+#include "zavo/UniqueString.h"
+#include "zavo/WeakReferenceable.h"
+#include "zavo/WideText.h"
+
+#if defined(_MSVC_LANG)
+#define CONSUMER_LANGUAGE_LEVEL _MSVC_LANG
+#else
+#define CONSUMER_LANGUAGE_LEVEL __cplusplus
+#endif
+#if CONSUMER_CXX_STANDARD == 17
+static_assert(CONSUMER_LANGUAGE_LEVEL == 201703L, "the package raised C++17 to another level");
+#elif CONSUMER_CXX_STANDARD == 20
+static_assert(CONSUMER_LANGUAGE_LEVEL == 202002L, "the package changed C++20 to another level");
+#endif
+
+// Only prefixed names reach a host's include path: none of the package's headers by its bare
+// name.
+#if __has_include("AddinEntry.h") || __has_include("ElementOwnerManager.h")
+#error "a header of the module is on the include path by its bare name"
+#endif
+#if __has_include("CollaborationCacheExport.h") || __has_include("ElementId.h")
+#error "a header of the package is on the include path by its bare name"
+#endif
 
 #include <cstdio>
 

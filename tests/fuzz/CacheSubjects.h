@@ -5,10 +5,10 @@
 
 #include "CacheFuzzHarness.h"
 
-#include "ElementEditPrivilegeManager.h"
-#include "ElementOccupantManager.h"
-#include "ElementOwnerManager.h"
-#include "ElementVersionManager.h"
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
 
 #include <array>
 

@@ -4,8 +4,8 @@
 #include "FuzzSupport.h"
 #include "ReferenceModels.h"
 
-#include "AddinEntry.h"
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

@@ -3,8 +3,8 @@
 // nothing leaks, the registry's lock is released and its table is as it was.
 #include "FailurePoints.h"
 
-#include "AddinEntry.h"
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

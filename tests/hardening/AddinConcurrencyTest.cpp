@@ -4,8 +4,8 @@
 #include "CacheTraits.h"
 #include "StartGate.h"
 
-#include "AddinEntry.h"
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 #include "zavo/OwnerPtr.h"

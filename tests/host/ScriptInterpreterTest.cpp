@@ -1,10 +1,10 @@
 // The host's script interpreter on the component in this process, where a test can reach
 // what a host cannot: texts in the module's registry, and every allocation.
 #include "ScriptInterpreter.h"
-#include "AddinEntry.h"
 #include "AllocationProbe.h"
-#include "ModuleId.h"
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ModuleId.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
 
-#include "ModuleGuid.h"
+#include "CollaborationCache/ModuleGuid.h"
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The README's first example, compiled and run against the installed package: a host that
 // links the module, uses a cache class directly, and then the component through the add-in
 // entry functions as the platform would.
-#include "AddinEntry.h"
-#include "ElementOwnerManager.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "CollaborationCache/ElementOwnerManager.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

@@ -3,10 +3,10 @@
 // One traits struct per cache class, so that the behaviour every cache shares is written
 // once and run against each class through its platform interface.
 
-#include "ElementEditPrivilegeManager.h"
-#include "ElementOccupantManager.h"
-#include "ElementOwnerManager.h"
-#include "ElementVersionManager.h"
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
 
 #include <gtest/gtest.h>
 

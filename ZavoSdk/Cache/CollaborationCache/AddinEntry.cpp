@@ -1,7 +1,7 @@
-#include "AddinEntry.h"
+#include "CollaborationCache/AddinEntry.h"
 
-#include "CollaborationCacheComponent.h"
-#include "ModuleState.h"
+#include "CollaborationCache/CollaborationCacheComponent.h"
+#include "CollaborationCache/ModuleState.h"
 
 // Register's answer, the component registered before, is of no use to the module, so
 // InitializeAddin returns nothing.

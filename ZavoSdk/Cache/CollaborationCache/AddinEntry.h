@@ -4,7 +4,9 @@
 /// The functions through which the platform starts and stops the add-in. They have C
 /// linkage, so a host that loads the module at run time finds them by these plain names.
 
-#include "CollaborationCacheExport.h"
+#include "zavo/HostBuildCheck.h"
+
+#include "CollaborationCache/CollaborationCacheExport.h"
 
 extern "C"
 {

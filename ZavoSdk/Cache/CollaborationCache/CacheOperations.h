@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CacheWarning.h"
+#include "CollaborationCache/CacheWarning.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"

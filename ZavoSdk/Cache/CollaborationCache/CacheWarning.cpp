@@ -1,4 +1,4 @@
-#include "CacheWarning.h"
+#include "CollaborationCache/CacheWarning.h"
 
 #include "zavo/DebugMessageMgr.h"
 

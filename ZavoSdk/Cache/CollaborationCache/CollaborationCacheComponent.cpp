@@ -1,10 +1,10 @@
-#include "CollaborationCacheComponent.h"
+#include "CollaborationCache/CollaborationCacheComponent.h"
 
-#include "ElementEditPrivilegeManager.h"
-#include "ElementOccupantManager.h"
-#include "ElementOwnerManager.h"
-#include "ElementVersionManager.h"
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 
 #include <memory>
 #include <utility>

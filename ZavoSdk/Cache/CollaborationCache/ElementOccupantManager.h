@@ -3,7 +3,9 @@
 /// \file
 /// The module's occupant cache, for a host that links the module and makes caches itself.
 
-#include "CollaborationCacheExport.h"
+#include "zavo/HostBuildCheck.h"
+
+#include "CollaborationCache/CollaborationCacheExport.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"

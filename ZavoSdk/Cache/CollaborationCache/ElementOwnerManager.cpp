@@ -1,8 +1,8 @@
-#include "ElementOwnerManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
 
-#include "CacheClassIdentity.h"
-#include "CacheOperations.h"
-#include "CacheSpecialMembers.h"
+#include "CollaborationCache/CacheClassIdentity.h"
+#include "CollaborationCache/CacheOperations.h"
+#include "CollaborationCache/CacheSpecialMembers.h"
 
 namespace zavo
 {

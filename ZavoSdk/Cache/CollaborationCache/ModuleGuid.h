@@ -5,6 +5,8 @@
 /// Windows, a structure of the same layout elsewhere. A host may include this header alone
 /// to read an identifier it has looked up by name.
 
+#include "zavo/HostBuildCheck.h"
+
 #if defined(_WIN32)
 #include <guiddef.h>
 #else

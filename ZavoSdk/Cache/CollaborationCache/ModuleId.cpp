@@ -1,4 +1,4 @@
-#include "ModuleId.h"
+#include "CollaborationCache/ModuleId.h"
 
 namespace collaborationcache
 {

@@ -3,8 +3,10 @@
 /// \file
 /// The exported identifier of the module.
 
-#include "CollaborationCacheExport.h"
-#include "ModuleGuid.h"
+#include "zavo/HostBuildCheck.h"
+
+#include "CollaborationCache/CollaborationCacheExport.h"
+#include "CollaborationCache/ModuleGuid.h"
 
 namespace collaborationcache
 {

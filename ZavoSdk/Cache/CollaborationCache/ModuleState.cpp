@@ -1,6 +1,6 @@
-#include "ModuleState.h"
+#include "CollaborationCache/ModuleState.h"
 
-#include "CollaborationCacheComponent.h"
+#include "CollaborationCache/CollaborationCacheComponent.h"
 
 #include <type_traits>
 

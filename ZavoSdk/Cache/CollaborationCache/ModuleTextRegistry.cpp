@@ -1,6 +1,6 @@
-#include "ModuleTextRegistry.h"
+#include "CollaborationCache/ModuleTextRegistry.h"
 
-#include "ModuleState.h"
+#include "CollaborationCache/ModuleState.h"
 
 #include <mutex>
 

@@ -3,9 +3,12 @@
 /// \file
 /// The platform's debug-message manager, through which the module reports bad input.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/DevServicesExport.h"
 
 #include <string>
+#include <tuple>
 
 namespace zavo
 {
@@ -27,7 +30,17 @@ struct DebugWarning
     std::wstring date;
 
     /// Equal when every field is equal.
-    friend bool operator==(const DebugWarning&, const DebugWarning&) = default;
+    friend bool operator==(const DebugWarning& left, const DebugWarning& right)
+    {
+        return std::tie(left.file, left.line, left.function, left.message, left.author,
+                        left.date) == std::tie(right.file, right.line, right.function,
+                                               right.message, right.author, right.date);
+    }
+    /// Not equal when operator== answers false.
+    friend bool operator!=(const DebugWarning& left, const DebugWarning& right)
+    {
+        return !(left == right);
+    }
 };
 
 /// Where the debug-message manager delivers warnings. The default sink writes one line per

@@ -3,6 +3,8 @@
 /// \file
 /// The identifier of a model element.
 
+#include "zavo/HostBuildCheck.h"
+
 #include <cstdint>
 #include <type_traits>
 
@@ -25,7 +27,15 @@ public:
     constexpr std::int64_t AsInt64() const noexcept { return m_value; }
 
     /// Equal when the values are equal.
-    friend constexpr bool operator==(const ElementId&, const ElementId&) noexcept = default;
+    friend constexpr bool operator==(const ElementId& left, const ElementId& right) noexcept
+    {
+        return left.m_value == right.m_value;
+    }
+    /// Not equal when operator== answers false.
+    friend constexpr bool operator!=(const ElementId& left, const ElementId& right) noexcept
+    {
+        return !(left == right);
+    }
 
 private:
     std::int64_t m_value = 0;

@@ -3,6 +3,8 @@
 /// \file
 /// The hash and the map type of every table keyed by ElementId.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/ElementId.h"
 
 #include <cstddef>
@@ -41,8 +43,13 @@ struct ElementIdHash
             hash ^= (bits >> (8U * byteIndex)) & 0xffU;
             hash *= kPrime;
         }
-        // Likely: most element ids fit in 32 bits.
+        // Likely: most element ids fit in 32 bits. A host may compile this as C++17, which
+        // has no [[likely]].
+#if __cplusplus >= 202002L
         if ((bits >> 32U) == 0) [[likely]]
+#else
+        if ((bits >> 32U) == 0)
+#endif
         {
             // The four high bytes are zero, and XOR with a zero byte changes nothing: their
             // four steps are four bare multiplications by the prime, which make one

@@ -3,6 +3,8 @@
 /// \file
 /// The component through which a host obtains caches, and its registration.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/CollaborationCacheInterfaceExport.h"
 #include "zavo/IElementEditPrivilegeManager.h"
 #include "zavo/IElementOccupantManager.h"

@@ -3,6 +3,8 @@
 /// \file
 /// The platform interface through which clients hold an owner cache.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/CollaborationCacheInterfaceExport.h"
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"

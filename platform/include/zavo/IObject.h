@@ -3,6 +3,8 @@
 /// \file
 /// The base of every platform interface.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/DevServicesExport.h"
 #include "zavo/WeakReferenceable.h"
 

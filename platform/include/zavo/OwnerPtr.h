@@ -3,6 +3,8 @@
 /// \file
 /// The platform's owning pointer and its deleters.
 
+#include "zavo/HostBuildCheck.h"
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -98,8 +100,14 @@ using SharedStaticDeleter = OwnerPtrDeleter<std::nullptr_t, std::integral_consta
 namespace owner_ptr_detail
 {
 // One per library or program that uses owning pointers; constant-initialised, so it is
-// usable before any dynamic initialisation runs and needs no teardown.
+// usable before any dynamic initialisation runs and needs no teardown. A host may compile
+// this header as C++17, which lacks constinit; the constexpr constructor initialises it the
+// same way there, and the C++20 build of the libraries checks that it does.
+#if defined(__cpp_constinit)
 inline constinit SharedStaticDeleter s_sharedStaticDeleter{};
+#else
+inline SharedStaticDeleter s_sharedStaticDeleter{};
+#endif
 } // namespace owner_ptr_detail
 
 /// The deleter of every owning pointer that holds no object.
@@ -142,9 +150,8 @@ public:
 
     /// Converting move: takes the object, converted to T*, and its deleter; the source is
     /// left with no object and the shared static deleter.
-    template <class U>
-    requires std::is_convertible_v<U*, T*> OwnerPtr(OwnerPtr<U>&& source)
-    noexcept // NOLINT(google-explicit-constructor)
+    template <class U, std::enable_if_t<std::is_convertible_v<U*, T*>, int> = 0>
+    OwnerPtr(OwnerPtr<U>&& source) noexcept // NOLINT(google-explicit-constructor)
     {
         TakeFrom(source);
     }

@@ -3,6 +3,8 @@
 /// \file
 /// Process-wide interned texts, which name class types by address.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/DevServicesExport.h"
 
 #include <string>

@@ -3,6 +3,8 @@
 /// \file
 /// The root of the platform's object tree.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/DevServicesExport.h"
 
 #include <cstdint>

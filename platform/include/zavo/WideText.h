@@ -3,6 +3,8 @@
 /// \file
 /// Conversions between wide texts and UTF-8.
 
+#include "zavo/HostBuildCheck.h"
+
 #include "zavo/DevServicesExport.h"
 
 #include <string>
