@@ -68,13 +68,16 @@ TYPED_TEST(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
     {
         this->warnings.Reset();
         this->api.Set(ElementId(invalid), this->S(0));
+        EXPECT_EQ(this->api.GetAll().count(ElementId(invalid)), 0U) << invalid;
+        // Written around Set's test; Get still answers an invalid id as not found.
+        this->api.GetAll()[ElementId(invalid)] = this->S(0);
         EXPECT_EQ(this->api.Get(ElementId(invalid)), TypeParam::kNotFound) << invalid;
         EXPECT_EQ(this->warnings.Warnings(),
                   (std::vector{this->Expected("Set", L"elementId不合法"),
                                this->Expected("Get", L"elementId不合法")}))
             << invalid;
     }
-    EXPECT_EQ(this->api.GetAll().size(), 3U);
+    EXPECT_EQ(this->api.GetAll().size(), 6U) << "three valid, three written through GetAll()";
 }
 
 TYPED_TEST(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
