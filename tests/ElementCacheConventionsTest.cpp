@@ -102,6 +102,31 @@ TYPED_TEST(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
     EXPECT_EQ(this->api.GetAll().size(), 3U);
 }
 
+// Room reserved for entries that Set refuses would outlive them: Clear keeps the buckets.
+TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries)
+{
+    ElementMap<typename TypeParam::Value> refused;
+    for (int index = 0; index < 1000; ++index)
+    {
+        refused.emplace(ElementId(-1 - index), this->S(0));
+        if constexpr (requires { TypeParam::kRefusedValueMessage; })
+        {
+            refused.emplace(ElementId(index), TypeParam::kNotFound);
+        }
+    }
+    this->api.Set(refused);
+    EXPECT_TRUE(this->api.GetAll().empty());
+    EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
+    EXPECT_EQ(this->warnings.Warnings().size(), refused.size());
+
+    this->api.Clear();
+    refused.emplace(ElementId(5000), this->S(1));
+    refused.emplace(ElementId(5001), this->S(0));
+    this->api.Set(refused);
+    EXPECT_EQ(this->api.GetAll().size(), 2U);
+    EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
+}
+
 TYPED_TEST(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
 {
     using Map = ElementMap<typename TypeParam::Value>;
