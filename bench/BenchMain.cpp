@@ -100,6 +100,7 @@ int main(int argc, char** argv)
         zavo::bench::RegisterBatchCases(size, sizes);
         zavo::bench::RegisterWholeTableCases(size, sizes);
         zavo::bench::RegisterHashLeverCases(size, sizes);
+        zavo::bench::RegisterCollidingIdCases(size);
         if (first)
         {
             zavo::bench::RegisterFixedSizeCases();

@@ -13,9 +13,10 @@ namespace
 constexpr std::size_t kLongPairedCaseSize = 100000;
 constexpr double kLongPairedCaseSeconds = 0.3;
 
-std::vector<CaseInfo>& MutableCatalogue()
+// A deque: DescribeCase hands out references to keys, which adding a case must not move.
+std::deque<CaseInfo>& MutableCatalogue()
 {
-    static std::vector<CaseInfo> catalogue;
+    static std::deque<CaseInfo> catalogue;
     return catalogue;
 }
 
@@ -23,7 +24,7 @@ std::vector<CaseInfo>& MutableCatalogue()
 
 const std::string& DescribeCase(const std::string& key, const std::string& label, Target target)
 {
-    std::vector<CaseInfo>& catalogue = MutableCatalogue();
+    std::deque<CaseInfo>& catalogue = MutableCatalogue();
     const auto found = std::find_if(catalogue.begin(), catalogue.end(),
                                     [&key](const CaseInfo& info) { return info.key == key; });
     if (found != catalogue.end())
@@ -34,7 +35,7 @@ const std::string& DescribeCase(const std::string& key, const std::string& label
     return catalogue.back().key;
 }
 
-const std::vector<CaseInfo>& Catalogue()
+const std::deque<CaseInfo>& Catalogue()
 {
     return MutableCatalogue();
 }

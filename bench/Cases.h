@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,10 +50,11 @@ inline constexpr const char* kAbsl = "absl";               // absl::flat_hash_ma
 inline constexpr const char* kAlternative = "alternative"; // a lever's other choice
 } // namespace variant
 
-/// Adds a case to the catalogue, in table order, unless it is there already; returns its key.
+/// Adds a case to the catalogue, in table order, unless it is there already; returns its
+/// key, which stays where it is for the whole run.
 const std::string& DescribeCase(const std::string& key, const std::string& label, Target target);
 /// The catalogue, in the order the cases were described.
-const std::vector<CaseInfo>& Catalogue();
+const std::deque<CaseInfo>& Catalogue();
 
 /// How a variant's time is taken: by the benchmark library around the whole loop, or by
 /// the case itself around the part it measures (SetIterationTime).
@@ -162,6 +164,7 @@ void RegisterSingleElementCases(std::size_t size);
 void RegisterBatchCases(std::size_t size, const RunSizes& sizes);
 void RegisterWholeTableCases(std::size_t size, const RunSizes& sizes);
 void RegisterHashLeverCases(std::size_t size, const RunSizes& sizes);
+void RegisterCollidingIdCases(std::size_t size);
 /// Cases that do not depend on the table size; registered with the first size.
 void RegisterFixedSizeCases();
 void RegisterHashOnlyCases();

@@ -68,13 +68,16 @@ TYPED_TEST(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
     {
         this->warnings.Reset();
         this->api.Set(ElementId(invalid), this->S(0));
+        EXPECT_EQ(this->api.GetAll().count(ElementId(invalid)), 0U) << invalid;
+        // Written around Set's test; Get still answers an invalid id as not found.
+        this->api.GetAll()[ElementId(invalid)] = this->S(0);
         EXPECT_EQ(this->api.Get(ElementId(invalid)), TypeParam::kNotFound) << invalid;
         EXPECT_EQ(this->warnings.Warnings(),
                   (std::vector{this->Expected("Set", L"elementId不合法"),
                                this->Expected("Get", L"elementId不合法")}))
             << invalid;
     }
-    EXPECT_EQ(this->api.GetAll().size(), 3U);
+    EXPECT_EQ(this->api.GetAll().size(), 6U) << "three valid, three written through GetAll()";
 }
 
 TYPED_TEST(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
@@ -97,6 +100,31 @@ TYPED_TEST(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
 
     this->api.Set(ElementMap<typename TypeParam::Value>{});
     EXPECT_EQ(this->api.GetAll().size(), 3U);
+}
+
+// Room reserved for entries that Set refuses would outlive them: Clear keeps the buckets.
+TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries)
+{
+    ElementMap<typename TypeParam::Value> refused;
+    for (int index = 0; index < 1000; ++index)
+    {
+        refused.emplace(ElementId(-1 - index), this->S(0));
+        if constexpr (requires { TypeParam::kRefusedValueMessage; })
+        {
+            refused.emplace(ElementId(index), TypeParam::kNotFound);
+        }
+    }
+    this->api.Set(refused);
+    EXPECT_TRUE(this->api.GetAll().empty());
+    EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
+    EXPECT_EQ(this->warnings.Warnings().size(), refused.size());
+
+    this->api.Clear();
+    refused.emplace(ElementId(5000), this->S(1));
+    refused.emplace(ElementId(5001), this->S(0));
+    this->api.Set(refused);
+    EXPECT_EQ(this->api.GetAll().size(), 2U);
+    EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
 }
 
 TYPED_TEST(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)

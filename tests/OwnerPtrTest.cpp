@@ -96,6 +96,27 @@ TEST(OwnerPtrTest, DestroyingCallsDestroyObjectThenDestroySelf)
     EXPECT_TRUE(log.empty()) << "a pointer holding nothing destroys nothing";
 }
 
+TEST(OwnerPtrTest, MoveAssignmentDestroysTheHeldObjectThenTakesTheSources)
+{
+    std::vector<std::string> log;
+    RecordingDeleter recording(&log);
+    int destroyed = 0;
+    Tracked held(&destroyed);
+    OwnerPtr<Tracked> target(&held, &recording);
+    OwnerPtr<Tracked> source(new Tracked(&destroyed));
+    Tracked* object = source.Get();
+    DeleterBase* deleter = source.GetDeleter();
+
+    target = std::move(source);
+    EXPECT_EQ(log, (std::vector<std::string>{"DestroyObject", "DestroySelf"}));
+    EXPECT_EQ(target.Get(), object);
+    EXPECT_EQ(target.GetDeleter(), deleter);
+    EXPECT_TRUE(HoldsSharedStaticDeleter(source.GetDeleter())); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(destroyed, 0);
+    target.Reset();
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST(OwnerPtrTest, HeapDeleterDestroysTheObjectAndFreesItself)
 {
     int destroyed = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace zavo::cache_detail
@@ -61,30 +62,55 @@ Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
 }
 
 /// Makes room for `entries` in `table`, which is empty, in one step instead of a rehash at
-/// every doubling; never shrinks the bucket array the table has already.
+/// every doubling; never shrinks the bucket array the table has already. Returns whether
+/// it made room.
 // Out of line: inlined, it makes the batch loops too large for the compiler to inline the
 // single-element operation behind its check of the virtual slot (speculative
 // devirtualization), which is worth more than the reserve itself.
-template <class Map> [[gnu::noinline]] void ReserveEmpty(Map& table, std::size_t entries)
+template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t entries)
 {
     if (table.empty() && static_cast<double>(entries) >
                              static_cast<double>(table.bucket_count()) * table.max_load_factor())
     {
         table.reserve(entries);
+        return true;
+    }
+    return false;
+}
+
+/// Gives back the buckets of a reserve that the stored entries fill less than half of, so
+/// that refused entries leave no room behind that Clear would keep. An empty table is
+/// replaced, which allocates nothing.
+// Out of line for the reason ReserveEmpty is.
+template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
+{
+    if (table.empty())
+    {
+        table = Map();
+    }
+    else if (static_cast<double>(table.size()) <
+             0.5 * static_cast<double>(table.bucket_count()) * table.max_load_factor())
+    {
+        table.rehash(0);
     }
 }
 
 /// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
 /// the argument's iteration order. Merges; never replaces the table. `table` is the cache's
 /// own table: when it is empty it can hold no more entries afterwards than the argument
-/// has, and gets room for them first.
+/// has, and gets room for them first; the room the stored entries leave unfilled is given
+/// back. (Counting the storable entries first would cost a walk over the argument.)
 template <class Cache, class Table, class Map>
 void SetEach(Cache& cache, Table& table, const Map& values)
 {
-    ReserveEmpty(table, values.size());
+    const bool reserved = ReserveEmpty(table, values.size());
     for (const auto& [element, value] : values)
     {
         cache.Set(element, value);
+    }
+    if (reserved)
+    {
+        ReleaseUnfilledReserve(table);
     }
 }
 
@@ -122,6 +148,20 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
         result.insert_or_assign(element, answer);
         onAnswer(answer);
     }
+}
+
+/// Filling batch Get: as GetEachInto, into a map built apart and then moved into `result`,
+/// so `result` may be the cache's own table: every answer is read before the table changes.
+/// When an allocation fails, `result` keeps its content. `result` keeps its maximum load
+/// factor, which the move would otherwise replace.
+template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
+void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
+                      OnAnswer onAnswer = {})
+{
+    Map answers;
+    answers.max_load_factor(result.max_load_factor());
+    GetEachInto(cache, elements, answers, onAnswer);
+    result = std::move(answers);
 }
 
 /// Reverse lookup: every element whose value equals `value`, in the map's iteration order,

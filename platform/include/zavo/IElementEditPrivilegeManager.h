@@ -44,7 +44,9 @@ public:
     virtual void Delete(const ElementId& element) = 0;
     /// Fills `privileges` with Get(element) of each valid listed element (invalid ids are
     /// skipped silently) and answers whether all of them may be edited. An empty list answers
-    /// true and leaves `privileges` alone; otherwise `privileges` is emptied first.
+    /// true and leaves `privileges` alone; otherwise `privileges` ends up holding exactly the
+    /// answers, all read before it changes, so it may be GetAll(). A failed allocation leaves
+    /// it as it was.
     virtual bool Get(const std::vector<ElementId>& elements,
                      ElementMap<bool>& privileges) const = 0;
     /// The element's flag, or false. An invalid id is warned of.

@@ -38,7 +38,8 @@ public:
     /// Each valid listed element with Get(element); invalid ids are skipped silently.
     virtual const ElementMap<int> Get(const std::vector<ElementId>& elements) const = 0;
     /// As the returning form, into `versions`: left alone for an empty list, otherwise
-    /// emptied first.
+    /// replaced by the answers, all read before it changes, so it may be GetAll(). A failed
+    /// allocation leaves it as it was.
     virtual void Get(const std::vector<ElementId>& elements, ElementMap<int>& versions) const = 0;
     /// The element's version, or -1. An invalid id is warned of.
     virtual int Get(const ElementId& element) const = 0;

@@ -1,6 +1,10 @@
 #include "zavo/WideText.h"
 
+#include <utf8.h>
+
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 namespace zavo
 {
@@ -8,56 +12,60 @@ namespace zavo
 namespace
 {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr std::uint32_t kReplacement = 0xFFFD;
 
-bool IsSurrogate(char32_t unit)
+using WideUnit = std::make_unsigned_t<wchar_t>;
+
+bool IsHighSurrogate(std::uint32_t unit)
 {
-    return unit >= 0xD800 && unit <= 0xDFFF;
+    return unit >= 0xD800 && unit <= 0xDBFF;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
+bool IsLowSurrogate(std::uint32_t unit)
 {
-    if (cp > 0x10FFFF || IsSurrogate(cp))
-    {
-        cp = kReplacement;
-    }
-    if (cp < 0x80)
-    {
-        out.push_back(static_cast<char>(cp));
-    }
-    else if (cp < 0x800)
-    {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    else if (cp < 0x10000)
-    {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-    else
-    {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-void AppendWide(std::wstring& out, char32_t cp)
+bool IsCharacter(std::uint32_t codePoint)
+{
+    return codePoint <= 0x10FFFF && !IsHighSurrogate(codePoint) && !IsLowSurrogate(codePoint);
+}
+
+std::uint32_t UnitAt(std::wstring_view text, std::size_t index)
+{
+    return static_cast<char32_t>(static_cast<WideUnit>(text[index]));
+}
+
+// The library converts well-formed UTF-16 or UTF-32 only, throwing at the first code unit
+// that is no character; each of those is replaced here instead.
+std::uint32_t NextCodePoint(std::wstring_view text, std::size_t& index)
+{
+    const std::uint32_t unit = UnitAt(text, index++);
+    if constexpr (sizeof(wchar_t) == 2)
+    {
+        if (IsHighSurrogate(unit) && index < text.size())
+        {
+            const std::uint32_t next = UnitAt(text, index);
+            if (IsLowSurrogate(next))
+            {
+                ++index;
+                return 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00);
+            }
+        }
+    }
+    return IsCharacter(unit) ? unit : kReplacement;
+}
+
+template <class WideOut> void AppendWellFormed(const char* begin, const char* end, WideOut out)
 {
     if constexpr (sizeof(wchar_t) == 2)
     {
-        if (cp >= 0x10000)
-        {
-            cp -= 0x10000;
-            out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-            return;
-        }
+        utf8::utf8to16(begin, end, out);
     }
-    out.push_back(static_cast<wchar_t>(cp));
+    else
+    {
+        utf8::utf8to32(begin, end, out);
+    }
 }
 
 } // namespace
@@ -66,24 +74,10 @@ std::string ToUtf8(std::wstring_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
+    auto appender = std::back_inserter(out);
+    for (std::size_t index = 0; index < text.size();)
     {
-        auto cp = static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(text[i]));
-        if constexpr (sizeof(wchar_t) == 2)
-        {
-            const bool high = cp >= 0xD800 && cp <= 0xDBFF;
-            if (high && i + 1 < text.size())
-            {
-                const auto next =
-                    static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(text[i + 1]));
-                if (next >= 0xDC00 && next <= 0xDFFF)
-                {
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (next - 0xDC00);
-                    ++i;
-                }
-            }
-        }
-        AppendUtf8(out, cp);
+        appender = utf8::append(NextCodePoint(text, index), appender);
     }
     return out;
 }
@@ -92,51 +86,20 @@ std::wstring FromUtf8(std::string_view text)
 {
     std::wstring out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size())
+    const char* position = text.data();
+    const char* const end = text.data() + text.size();
+    while (position != end)
     {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80)
+        // A byte that starts no well-formed sequence is replaced alone; the next byte may
+        // start one.
+        const char* const malformed = utf8::find_invalid(position, end);
+        AppendWellFormed(position, malformed, std::back_inserter(out));
+        if (malformed == end)
         {
-            length = 1;
-            cp = lead;
+            break;
         }
-        else if ((lead & 0xE0) == 0xC0)
-        {
-            length = 2;
-            cp = lead & 0x1F;
-            minimum = 0x80;
-        }
-        else if ((lead & 0xF0) == 0xE0)
-        {
-            length = 3;
-            cp = lead & 0x0F;
-            minimum = 0x800;
-        }
-        else if ((lead & 0xF8) == 0xF0)
-        {
-            length = 4;
-            cp = lead & 0x07;
-            minimum = 0x10000;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k)
-        {
-            const auto unit = static_cast<unsigned char>(text[i + k]);
-            valid = (unit & 0xC0) == 0x80;
-            cp = (cp << 6) | (unit & 0x3F);
-        }
-        if (!valid || cp < minimum || cp > 0x10FFFF || IsSurrogate(cp))
-        {
-            AppendWide(out, kReplacement);
-            ++i;
-            continue;
-        }
-        AppendWide(out, cp);
-        i += length;
+        out.push_back(static_cast<wchar_t>(kReplacement));
+        position = malformed + 1;
     }
     return out;
 }

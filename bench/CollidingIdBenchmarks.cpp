@@ -1,0 +1,144 @@
+// Set of ids that all land in one bucket, against distinct ids. The hash is the platform's
+// FNV-1a, unseeded, and the nodes keep no hash codes: whoever chooses the ids can put them
+// all in one bucket, and each Set then walks that bucket's whole chain, hashing every key
+// on it again.
+
+#include "Cases.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zavo::bench
+{
+namespace
+{
+
+// Both the runs and the search for the ids take time that grows with the square of the
+// count: at 20,000 ids a run takes about half a second.
+constexpr std::size_t kLargestCollidingCount = 20000;
+
+using IdList = std::vector<ElementId>;
+
+/// How the cache's table reaches its size: one Set at a time, growing as it goes, or with
+/// the room for every entry that a batch Set into an empty cache reserves first.
+enum class Growth
+{
+    OneByOne,
+    Reserved
+};
+
+/// The smallest `count` ids that share the bucket of id 0 in a table of `count` entries
+/// grown the given way; computed once per count and growth.
+std::shared_ptr<const IdList> CollidingIds(std::size_t count, Growth growth)
+{
+    static std::map<std::pair<std::size_t, Growth>, std::shared_ptr<const IdList>> s_found;
+    auto& found = s_found[{count, growth}];
+    if (found == nullptr)
+    {
+        ElementMap<long long> table;
+        if (growth == Growth::Reserved)
+        {
+            table.reserve(count);
+        }
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            table.emplace(ElementId(static_cast<std::int64_t>(index)), 0);
+        }
+        const std::size_t bucket = table.bucket(ElementId(0));
+        auto ids = std::make_shared<IdList>();
+        ids->reserve(count);
+        for (std::int64_t candidate = 0; ids->size() < count; ++candidate)
+        {
+            if (table.bucket(ElementId(candidate)) == bucket)
+            {
+                ids->emplace_back(candidate);
+            }
+        }
+        found = std::move(ids);
+    }
+    return found;
+}
+
+std::shared_ptr<const IdList> DistinctIds(std::size_t count)
+{
+    auto ids = std::make_shared<IdList>();
+    ids->reserve(count);
+    for (std::size_t index = 0; index < count; ++index)
+    {
+        ids->emplace_back(static_cast<std::int64_t>(index));
+    }
+    return ids;
+}
+
+/// Sets every id of `ids`, one call each through the interface, into a new owner cache.
+TimedRun SetEachInto(std::shared_ptr<const IdList> ids)
+{
+    return [ids = std::move(ids)]
+    {
+        return TimeOnce([] { return std::make_unique<ElementOwnerManager>(); },
+                        [&ids](std::unique_ptr<ElementOwnerManager>& cache)
+                        {
+                            IElementOwnerManager& api = Opaque<IElementOwnerManager>(*cache);
+                            for (const ElementId& id : *ids)
+                            {
+                                api.Set(id, 1);
+                            }
+                            return Nothing{};
+                        },
+                        [](std::unique_ptr<ElementOwnerManager>& cache) { cache.reset(); });
+    };
+}
+
+/// One batch Set of `ids`, through the interface, into a new owner cache.
+TimedRun SetAllInto(const std::shared_ptr<const IdList>& ids)
+{
+    auto argument = std::make_shared<ElementMap<long long>>();
+    for (const ElementId& id : *ids)
+    {
+        argument->emplace(id, 1);
+    }
+    return [argument]
+    {
+        return TimeOnce([] { return std::make_unique<ElementOwnerManager>(); },
+                        [&argument](std::unique_ptr<ElementOwnerManager>& cache)
+                        {
+                            Opaque<IElementOwnerManager>(*cache).Set(*argument);
+                            return Nothing{};
+                        },
+                        [](std::unique_ptr<ElementOwnerManager>& cache) { cache.reset(); });
+    };
+}
+
+} // namespace
+
+void RegisterCollidingIdCases(std::size_t size)
+{
+    if (size > kLargestCollidingCount)
+    {
+        return;
+    }
+    const auto operations = static_cast<double>(size);
+    AddPairedVariants(DescribeCase("set.colliding",
+                                   "Set one by one, empty cache: one bucket vs distinct",
+                                   Target::None),
+                      "colliding", size, operations,
+                      [size]
+                      {
+                          return PairedRuns{SetEachInto(CollidingIds(size, Growth::OneByOne)),
+                                            SetEachInto(DistinctIds(size))};
+                      });
+    AddPairedVariants(DescribeCase("batch.set.colliding",
+                                   "batch Set into an empty cache: one bucket vs distinct",
+                                   Target::None),
+                      "colliding", size, operations,
+                      [size]
+                      {
+                          return PairedRuns{SetAllInto(CollidingIds(size, Growth::Reserved)),
+                                            SetAllInto(DistinctIds(size))};
+                      });
+}
+
+} // namespace zavo::bench
