@@ -1,17 +1,13 @@
-// The benchmark program: registers the cases one table size at a time, runs them, frees
-// that size's tables, and prints one table of medians at the end.
-//
-// Its own flags, besides the benchmark library's:
-//   --zavo_sizes=1000,100000,...   the table sizes (default 1000,100000,1000000,10000000)
-//   --zavo_largest_batch=N         the largest size of the batch, copy and lever cases
+// The benchmark program. Besides the benchmark library's flags (repetitions, interleaving,
+// filters, JSON output) it takes:
+//   --zavo_sizes=1000,100000,...   the table sizes (default 1000,100000,1000000)
+//   --zavo_largest_batch=N         the largest size of the batch and whole-table cases
 //                                  (default 1000000)
-//   --zavo_memory_entries=N        entries of the memory rows; 0 leaves them out
+//   --zavo_memory_entries=N        entries of the memory cases; 0 leaves them out
 //                                  (default 1000000)
 
-#include "Cases.h"
-#include "MemoryReport.h"
-#include "TableReporter.h"
-#include "Workload.h"
+#include "PairedRuns.h"
+#include "Suite.h"
 
 #include "CollaborationCache/AddinEntry.h"
 
@@ -19,9 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <sstream>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -30,7 +25,7 @@ namespace
 
 bool TakeFlag(std::string_view argument, std::string_view name, std::string& value)
 {
-    if (argument.substr(0, name.size()) != name || argument.size() <= name.size() ||
+    if (!argument.starts_with(name) || argument.size() <= name.size() ||
         argument[name.size()] != '=')
     {
         return false;
@@ -39,25 +34,42 @@ bool TakeFlag(std::string_view argument, std::string_view name, std::string& val
     return true;
 }
 
-std::vector<std::size_t> ParseSizes(const std::string& text)
+std::vector<std::int64_t> ParseSizes(const std::string& text)
 {
-    std::vector<std::size_t> sizes;
+    std::vector<std::int64_t> sizes;
     std::istringstream in(text);
     for (std::string item; std::getline(in, item, ',');)
     {
-        sizes.push_back(std::stoull(item));
+        sizes.push_back(std::stoll(item));
     }
     return sizes;
 }
+
+/// The console output, remembering whether a case failed (SkipWithError), so that the
+/// program's exit status says it.
+class FailureNotingReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        for (const Run& report : reports)
+        {
+            m_failed = m_failed || report.error_occurred;
+        }
+        ConsoleReporter::ReportRuns(reports);
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    bool m_failed = false;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-
-    zavo::bench::RunSizes sizes{{1000, 100000, 1000000, 10000000}, 1000000};
-    std::size_t memoryEntries = 1000000;
+    zavo::bench::SuiteSizes sizes{{1000, 100000, 1000000}, 1000000, 1000000};
     int kept = 1;
     for (int index = 1; index < argc; ++index)
     {
@@ -68,11 +80,11 @@ int main(int argc, char** argv)
         }
         else if (TakeFlag(argv[index], "--zavo_largest_batch", value))
         {
-            sizes.largestBatchSize = std::stoull(value);
+            sizes.largestBatch = std::stoll(value);
         }
         else if (TakeFlag(argv[index], "--zavo_memory_entries", value))
         {
-            memoryEntries = std::stoull(value);
+            sizes.memoryEntries = std::stoll(value);
         }
         else
         {
@@ -85,38 +97,16 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    zavo::DebugMessageMgr::InstallSink(&zavo::bench::CountingWarningSink::Instance());
-
-    zavo::bench::TableReporter table;
-    if (memoryEntries > 0)
-    {
-        zavo::bench::ReportMemory(table, memoryEntries);
-    }
-    bool first = true;
-    for (const std::size_t size : sizes.sizes)
-    {
-        benchmark::ClearRegisteredBenchmarks();
-        zavo::bench::RegisterSingleElementCases(size);
-        zavo::bench::RegisterBatchCases(size, sizes);
-        zavo::bench::RegisterWholeTableCases(size, sizes);
-        zavo::bench::RegisterHashLeverCases(size, sizes);
-        zavo::bench::RegisterCollidingIdCases(size);
-        if (first)
-        {
-            zavo::bench::RegisterFixedSizeCases();
-            zavo::bench::RegisterHashOnlyCases();
-            zavo::bench::RegisterComponentCases();
-            first = false;
-        }
-        benchmark::RunSpecifiedBenchmarks(&table);
-        zavo::bench::Workload::ReleaseAll();
-    }
-    benchmark::ClearRegisteredBenchmarks();
-
-    table.Print(std::cout);
-    zavo::DebugMessageMgr::InstallSink(nullptr);
-    // Every cache of the run is destroyed by now; the component may go.
-    UnInitializeAddin();
+    zavo::bench::CountWarnings();
+    zavo::bench::RegisterMemoryCases(sizes);
+    zavo::bench::RegisterSingleElementCases(sizes);
+    zavo::bench::RegisterBatchCases(sizes);
+    zavo::bench::RegisterWholeTableCases(sizes);
+    zavo::bench::RegisterCollidingIdCases(sizes);
+    zavo::bench::RegisterComponentCases();
+    FailureNotingReporter console;
+    benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
-    return table.HadErrors() ? 1 : 0;
+    zavo::DebugMessageMgr::InstallSink(nullptr);
+    return console.Failed() ? 1 : 0;
 }

@@ -3,7 +3,7 @@
 // all in one bucket, and each Set then walks that bucket's whole chain, hashing every key
 // on it again.
 
-#include "Cases.h"
+#include "Suite.h"
 
 #include <cstdint>
 #include <map>
@@ -74,7 +74,7 @@ std::shared_ptr<const IdList> DistinctIds(std::size_t count)
 }
 
 /// Sets every id of `ids`, one call each through the interface, into a new owner cache.
-TimedRun SetEachInto(std::shared_ptr<const IdList> ids)
+TimedBlock SetEachInto(std::shared_ptr<const IdList> ids)
 {
     return [ids = std::move(ids)]
     {
@@ -86,14 +86,13 @@ TimedRun SetEachInto(std::shared_ptr<const IdList> ids)
                             {
                                 api.Set(id, 1);
                             }
-                            return Nothing{};
                         },
                         [](std::unique_ptr<ElementOwnerManager>& cache) { cache.reset(); });
     };
 }
 
 /// One batch Set of `ids`, through the interface, into a new owner cache.
-TimedRun SetAllInto(const std::shared_ptr<const IdList>& ids)
+TimedBlock SetAllInto(const std::shared_ptr<const IdList>& ids)
 {
     auto argument = std::make_shared<ElementMap<long long>>();
     for (const ElementId& id : *ids)
@@ -106,7 +105,6 @@ TimedRun SetAllInto(const std::shared_ptr<const IdList>& ids)
                         [&argument](std::unique_ptr<ElementOwnerManager>& cache)
                         {
                             Opaque<IElementOwnerManager>(*cache).Set(*argument);
-                            return Nothing{};
                         },
                         [](std::unique_ptr<ElementOwnerManager>& cache) { cache.reset(); });
     };
@@ -114,31 +112,40 @@ TimedRun SetAllInto(const std::shared_ptr<const IdList>& ids)
 
 } // namespace
 
-void RegisterCollidingIdCases(std::size_t size)
+void RegisterCollidingIdCases(const SuiteSizes& sizes)
 {
-    if (size > kLargestCollidingCount)
+    std::vector<std::int64_t> counts;
+    for (const std::int64_t size : sizes.sizes)
+    {
+        if (size <= static_cast<std::int64_t>(kLargestCollidingCount))
+        {
+            counts.push_back(size);
+        }
+    }
+    if (counts.empty())
     {
         return;
     }
-    const auto operations = static_cast<double>(size);
-    AddPairedVariants(DescribeCase("set.colliding",
-                                   "Set one by one, empty cache: one bucket vs distinct",
-                                   Target::None),
-                      "colliding", size, operations,
-                      [size]
-                      {
-                          return PairedRuns{SetEachInto(CollidingIds(size, Growth::OneByOne)),
-                                            SetEachInto(DistinctIds(size))};
-                      });
-    AddPairedVariants(DescribeCase("batch.set.colliding",
-                                   "batch Set into an empty cache: one bucket vs distinct",
-                                   Target::None),
-                      "colliding", size, operations,
-                      [size]
-                      {
-                          return PairedRuns{SetAllInto(CollidingIds(size, Growth::Reserved)),
-                                            SetAllInto(DistinctIds(size))};
-                      });
+    // The module's time with ids that share one bucket, over its time with distinct ids.
+    auto add = [&counts](const char* name, auto blockOf, Growth growth)
+    {
+        benchmark::RegisterBenchmark(name,
+                                     [blockOf, growth](benchmark::State& state)
+                                     {
+                                         const auto count =
+                                             static_cast<std::size_t>(state.range(0));
+                                         RunPaired(state, static_cast<double>(count),
+                                                   {{"colliding", blockOf(CollidingIds(count, growth))},
+                                                    {"distinct", blockOf(DistinctIds(count))}});
+                                     })
+            ->ArgsProduct({counts})
+            ->ArgNames({"size"})
+            ->UseManualTime()
+            ->Unit(benchmark::kNanosecond);
+    };
+    add("set.colliding", &SetEachInto,
+        Growth::OneByOne);
+    add("batch.set.colliding", &SetAllInto, Growth::Reserved);
 }
 
 } // namespace zavo::bench

@@ -59,11 +59,6 @@ std::map<std::pair<IdKind, std::size_t>, std::unique_ptr<Workload>>& Workloads()
 
 } // namespace
 
-const char* IdKindName(IdKind kind)
-{
-    return kind == IdKind::Dense ? "dense" : "scattered";
-}
-
 Workload::Workload(IdKind kind, std::size_t size) : m_kind(kind), m_ids(MakeIds(kind, size)) {}
 
 const std::vector<ElementId>& Workload::ShuffledIds()
@@ -93,7 +88,7 @@ const std::vector<ElementId>& Workload::AbsentIds()
         }
         else
         {
-            const ElementMap<long long>& stored = Owners().GetAll();
+            const ElementMap<long long>& stored = Owners().module->GetAll();
             std::mt19937_64 random = RandomFor(m_kind, m_ids.size() + 2);
             std::unordered_set<std::int64_t> seen;
             while (absent.size() < count)
@@ -135,25 +130,49 @@ template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
 {
     if (!slot)
     {
-        slot = make();
+        slot.emplace(make());
     }
     return *slot;
 }
 
-template <class Interface, class Cache, class ValueOf>
-std::unique_ptr<Cache> MakeFilled(const std::vector<ElementId>& ids, ValueOf valueOf)
+template <class Interface, class ValueOf>
+void SetEach(Interface& cache, const std::vector<ElementId>& ids, ValueOf valueOf)
 {
-    auto cache = std::make_unique<Cache>();
-    SetEach<Interface>(*cache, ids, valueOf);
-    return cache;
+    for (const ElementId& id : ids)
+    {
+        cache.Set(id, valueOf(id));
+    }
+}
+
+template <class Cache, class Interface, class ValueOf>
+CachePair<Interface> MakePair(std::unique_ptr<Interface> floor, const std::vector<ElementId>& ids,
+                              ValueOf valueOf)
+{
+    CachePair<Interface> pair{std::make_unique<Cache>(), std::move(floor)};
+    SetEach(*pair.module, ids, valueOf);
+    SetEach(*pair.floor, ids, valueOf);
+    return pair;
 }
 
 template <class Map, class KeyOf, class ValueOf>
-std::unique_ptr<Map> MakeMap(const std::vector<ElementId>& ids, KeyOf keyOf, ValueOf valueOf)
+Map MakeMap(const std::vector<ElementId>& ids, KeyOf keyOf, ValueOf valueOf)
 {
-    auto map = std::make_unique<Map>();
-    InsertEach(*map, ids, keyOf, valueOf);
+    Map map;
+    for (const ElementId& id : ids)
+    {
+        map.insert_or_assign(keyOf(id), valueOf(id));
+    }
     return map;
+}
+
+ElementId SameId(const ElementId& id)
+{
+    return id;
+}
+
+std::int64_t IdValue(const ElementId& id)
+{
+    return id.AsInt64();
 }
 
 long long OtherOwnerOf(const ElementId& id)
@@ -175,45 +194,42 @@ const ElementMap<long long>& Workload::OtherOwnerMap()
                      { return MakeMap<ElementMap<long long>>(m_ids, &SameId, &OtherOwnerOf); });
 }
 
-ElementOwnerManager& Workload::Owners()
+CachePair<IElementOwnerManager>& Workload::Owners()
 {
-    return BuiltOnce(
-        m_owners,
-        [this] { return MakeFilled<IElementOwnerManager, ElementOwnerManager>(m_ids, &OwnerOf); });
+    return BuiltOnce(m_owners, [this]
+                     { return MakePair<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
 }
 
-ElementOwnerManager& Workload::ScratchOwners()
+CachePair<IElementOwnerManager>& Workload::ScratchOwners()
 {
-    return BuiltOnce(
-        m_scratchOwners,
-        [this] { return MakeFilled<IElementOwnerManager, ElementOwnerManager>(m_ids, &OwnerOf); });
+    return BuiltOnce(m_scratchOwners, [this]
+                     { return MakePair<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
 }
 
-ElementOccupantManager& Workload::Occupants()
+CachePair<IElementOccupantManager>& Workload::Occupants()
 {
     return BuiltOnce(m_occupants,
                      [this] {
-                         return MakeFilled<IElementOccupantManager, ElementOccupantManager>(
-                             m_ids, &OccupantOf);
+                         return MakePair<ElementOccupantManager>(MakeFloorOccupantManager(), m_ids,
+                                                                 &OccupantOf);
                      });
 }
 
-ElementVersionManager& Workload::Versions()
+CachePair<IElementVersionManager>& Workload::Versions()
 {
-    return BuiltOnce(
-        m_versions, [this]
-        { return MakeFilled<IElementVersionManager, ElementVersionManager>(m_ids, &VersionOf); });
+    return BuiltOnce(m_versions, [this] {
+        return MakePair<ElementVersionManager>(MakeFloorVersionManager(), m_ids, &VersionOf);
+    });
 }
 
-ElementEditPrivilegeManager& Workload::EditPrivileges()
+CachePair<IElementEditPrivilegeManager>& Workload::EditPrivileges()
 {
-    return BuiltOnce(
-        m_editPrivileges,
-        [this]
-        {
-            return MakeFilled<IElementEditPrivilegeManager, ElementEditPrivilegeManager>(
-                m_ids, &EditableOf);
-        });
+    return BuiltOnce(m_editPrivileges,
+                     [this]
+                     {
+                         return MakePair<ElementEditPrivilegeManager>(
+                             MakeFloorEditPrivilegeManager(), m_ids, &EditableOf);
+                     });
 }
 
 StdHashMap& Workload::StdHashOwners()
@@ -237,23 +253,6 @@ Workload& Workload::Get(IdKind kind, std::size_t size)
         workload = std::make_unique<Workload>(kind, size);
     }
     return *workload;
-}
-
-void Workload::ReleaseAll()
-{
-    Workloads().clear();
-}
-
-CountingWarningSink& CountingWarningSink::Instance()
-{
-    static CountingWarningSink sink;
-    return sink;
-}
-
-void SetOperationsPerIteration(benchmark::State& state, double operations)
-{
-    // Averaged over the threads of a multi-threaded case, where the default would add them.
-    state.counters["ops"] = benchmark::Counter(operations, benchmark::Counter::kAvgThreads);
 }
 
 } // namespace zavo::bench

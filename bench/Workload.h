@@ -1,20 +1,20 @@
 #pragma once
 
-// The data every benchmark case works on, built once per id kind and size and shared by the
-// module's case and its baselines, so that both run over the same ids in the same order.
+// The data every benchmark case works on, built once per table size and id kind and shared
+// by the module's run and its baselines, so that all of them go over the same ids in the
+// same order: the module's four caches, the ABI floor's, and the owner table in other
+// containers.
+
+#include "floor/AbiFloor.h"
 
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
 #include "CollaborationCache/ElementOwnerManager.h"
 #include "CollaborationCache/ElementVersionManager.h"
 
-#include "zavo/DebugMessageMgr.h"
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
 
-#include <benchmark/benchmark.h>
-
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -39,10 +39,8 @@ enum class IdKind
     Scattered
 };
 
-const char* IdKindName(IdKind kind);
-
-/// The same table on std::unordered_map with the standard library's identity hash of the
-/// id value, and on absl::flat_hash_map: what another container would give.
+/// The same owner table on std::unordered_map with the standard library's identity hash of
+/// the id value, and on absl::flat_hash_map: what another container would give.
 using StdHashMap = std::unordered_map<std::int64_t, long long>;
 #if ZAVO_BENCH_HAVE_ABSL
 using AbslMap = absl::flat_hash_map<std::int64_t, long long>;
@@ -66,70 +64,40 @@ inline bool EditableOf(const ElementId& id)
     return id.AsInt64() % 8 != 0;
 }
 
-/// Sets `valueOf(id)` for every id, in order, through the cache's interface `Interface`.
-template <class Interface, class Cache, class ValueOf>
-void SetEach(Cache& cache, const std::vector<ElementId>& ids, ValueOf valueOf)
+/// A module cache and the floor's of the same interface, filled with the same entries in
+/// the same order through the interface's single-element Set.
+template <class Interface> struct CachePair
 {
-    Interface& face = cache;
-    for (const ElementId& id : ids)
-    {
-        face.Set(id, valueOf(id));
-    }
-}
+    std::unique_ptr<Interface> module;
+    std::unique_ptr<Interface> floor;
+};
 
-/// Stores `keyOf(id)` -> `valueOf(id)` for every id, in order.
-template <class Map, class KeyOf, class ValueOf>
-void InsertEach(Map& map, const std::vector<ElementId>& ids, KeyOf keyOf, ValueOf valueOf)
-{
-    for (const ElementId& id : ids)
-    {
-        map.insert_or_assign(keyOf(id), valueOf(id));
-    }
-}
-
-/// The keys of the tables: the id itself in an ElementMap, its value in the context
-/// containers.
-inline ElementId SameId(const ElementId& id)
-{
-    return id;
-}
-inline std::int64_t IdValue(const ElementId& id)
-{
-    return id.AsInt64();
-}
-
-/// A number of entries of one id kind, with the four caches filled through their
-/// single-element Set in `ids` order, and the same owner table in other containers. Each
-/// member is built on first use.
 class Workload
 {
 public:
     Workload(IdKind kind, std::size_t size);
 
-    IdKind Kind() const { return m_kind; }
     std::size_t Size() const { return m_ids.size(); }
-
     /// The stored ids in insertion order.
     const std::vector<ElementId>& Ids() const { return m_ids; }
-    /// The stored ids in a shuffled order: the hits of single-element cases.
+    /// The stored ids shuffled: the hits of the single-element cases.
     const std::vector<ElementId>& ShuffledIds();
     /// Valid ids that are not stored, shuffled; at most 2^20 of them.
     const std::vector<ElementId>& AbsentIds();
     /// Negative ids, 1024 of them.
     const std::vector<ElementId>& InvalidIds();
 
-    /// The owner table as an element map, in `ids` order: the argument of a batch Set.
+    /// The owner table as an element map: the argument of a batch Set into an empty cache.
     const ElementMap<long long>& OwnerMap();
     /// The same entries with other owners: a batch Set that replaces every entry.
     const ElementMap<long long>& OtherOwnerMap();
 
-    ElementOwnerManager& Owners();
-    /// A second owner cache filled as Owners(), for cases that change values or replace the
-    /// table.
-    ElementOwnerManager& ScratchOwners();
-    ElementOccupantManager& Occupants();
-    ElementVersionManager& Versions();
-    ElementEditPrivilegeManager& EditPrivileges();
+    CachePair<IElementOwnerManager>& Owners();
+    /// A second pair filled as Owners(), for the cases that change the table.
+    CachePair<IElementOwnerManager>& ScratchOwners();
+    CachePair<IElementOccupantManager>& Occupants();
+    CachePair<IElementVersionManager>& Versions();
+    CachePair<IElementEditPrivilegeManager>& EditPrivileges();
 
     StdHashMap& StdHashOwners();
 #if ZAVO_BENCH_HAVE_ABSL
@@ -147,10 +115,9 @@ public:
         return *static_cast<T*>(slot.get());
     }
 
-    /// The workload of this kind and size, made on first use.
+    /// The workload of this kind and size, made on first use and kept for the whole run:
+    /// with random interleaving any case may come next.
     static Workload& Get(IdKind kind, std::size_t size);
-    /// Frees every workload; the next Get makes a new one.
-    static void ReleaseAll();
 
 private:
     IdKind m_kind;
@@ -158,37 +125,19 @@ private:
     std::optional<std::vector<ElementId>> m_shuffled;
     std::optional<std::vector<ElementId>> m_absent;
     std::optional<std::vector<ElementId>> m_invalid;
-    std::unique_ptr<ElementMap<long long>> m_ownerMap;
-    std::unique_ptr<ElementMap<long long>> m_otherOwnerMap;
-    std::unique_ptr<ElementOwnerManager> m_owners;
-    std::unique_ptr<ElementOwnerManager> m_scratchOwners;
-    std::unique_ptr<ElementOccupantManager> m_occupants;
-    std::unique_ptr<ElementVersionManager> m_versions;
-    std::unique_ptr<ElementEditPrivilegeManager> m_editPrivileges;
-    std::unique_ptr<StdHashMap> m_stdHashOwners;
+    std::optional<ElementMap<long long>> m_ownerMap;
+    std::optional<ElementMap<long long>> m_otherOwnerMap;
+    std::optional<CachePair<IElementOwnerManager>> m_owners;
+    std::optional<CachePair<IElementOwnerManager>> m_scratchOwners;
+    std::optional<CachePair<IElementOccupantManager>> m_occupants;
+    std::optional<CachePair<IElementVersionManager>> m_versions;
+    std::optional<CachePair<IElementEditPrivilegeManager>> m_editPrivileges;
+    std::optional<StdHashMap> m_stdHashOwners;
 #if ZAVO_BENCH_HAVE_ABSL
-    std::unique_ptr<AbslMap> m_abslOwners;
+    std::optional<AbslMap> m_abslOwners;
 #endif
     std::map<std::string, std::shared_ptr<void>> m_extras;
 };
-
-/// The caches of a workload by their interfaces, for cases that run on any of them.
-inline IElementOwnerManager& OwnersOf(Workload& workload)
-{
-    return workload.Owners();
-}
-inline IElementOccupantManager& OccupantsOf(Workload& workload)
-{
-    return workload.Occupants();
-}
-inline IElementVersionManager& VersionsOf(Workload& workload)
-{
-    return workload.Versions();
-}
-inline IElementEditPrivilegeManager& EditPrivilegesOf(Workload& workload)
-{
-    return workload.EditPrivileges();
-}
 
 /// `object` as the compiler can no longer see through: calls through it stay virtual, as
 /// they are for the platform, which holds caches by their interfaces.
@@ -221,29 +170,5 @@ template <class T> void KeepObject(const T& object)
 {
     asm volatile("" : : "r"(&object) : "memory");
 }
-
-/// The debug-warning sink of the whole run: drops every warning and counts it, so that a
-/// case can check it issued exactly the warnings it meant to.
-class CountingWarningSink final : public IDebugWarningSink
-{
-public:
-    // A load and a store rather than an atomic increment: warnings come from one thread at
-    // a time, and a locked increment would add its own cost to the warning path measured.
-    void OnDebugWarning(const DebugWarning& /*warning*/) override
-    {
-        m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    }
-    std::int64_t Count() const { return m_count.load(std::memory_order_relaxed); }
-
-    /// The sink that main installs for the whole run.
-    static CountingWarningSink& Instance();
-
-private:
-    std::atomic<std::int64_t> m_count{0};
-};
-
-/// Sets the case's per-iteration operation count, from which the table's time per
-/// operation is derived.
-void SetOperationsPerIteration(benchmark::State& state, double operations);
 
 } // namespace zavo::bench

@@ -1,0 +1,49 @@
+#pragma once
+
+// How the cases are registered: one benchmark family per operation, over table size x id
+// kind, named by what it measures.
+
+#include "PairedRuns.h"
+#include "Workload.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zavo::bench
+{
+
+/// The table sizes of this run; the batch cases, which build and walk whole tables in every
+/// block, run only up to `largestBatch`.
+struct SuiteSizes
+{
+    std::vector<std::int64_t> sizes;
+    std::int64_t largestBatch;
+    std::int64_t memoryEntries;
+};
+
+/// The case's work on the workload of its arguments: returns the runs to pair and the
+/// operations of one block.
+struct PairedCase
+{
+    double operations;
+    std::vector<Run> runs;
+};
+using MakeCase = std::function<PairedCase(Workload&)>;
+
+/// Registers `name` over every size up to `largest` and both id kinds, as
+/// "<name>/size:<n>/scattered:<0|1>"; each benchmark run makes its runs with `make`, untimed.
+void AddFamily(const std::string& name, const SuiteSizes& sizes, std::int64_t largest,
+               MakeCase make);
+
+void RegisterSingleElementCases(const SuiteSizes& sizes);
+void RegisterBatchCases(const SuiteSizes& sizes);
+void RegisterWholeTableCases(const SuiteSizes& sizes);
+void RegisterCollidingIdCases(const SuiteSizes& sizes);
+void RegisterComponentCases();
+void RegisterMemoryCases(const SuiteSizes& sizes);
+
+} // namespace zavo::bench

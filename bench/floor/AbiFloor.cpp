@@ -1,0 +1,194 @@
+#include "AbiFloor.h"
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace zavo::bench
+{
+namespace
+{
+
+/// The operations every interface shares, each the least its contract allows.
+template <class Interface, class Value> class FloorTable : public Interface
+{
+public:
+    /// -1 for a number, false for the edit flag.
+    static constexpr Value kNotFound = static_cast<Value>(std::is_same_v<Value, bool> ? 0 : -1);
+
+    void Set(const ElementMap<Value>& values) override
+    {
+        for (const auto& [element, value] : values)
+        {
+            m_table.insert_or_assign(element, value);
+        }
+    }
+    void Set(const ElementId& element, Value value) override
+    {
+        m_table.insert_or_assign(element, value);
+    }
+    void Delete(const std::vector<ElementId>& elements) override
+    {
+        for (const ElementId& element : elements)
+        {
+            m_table.erase(element);
+        }
+    }
+    void Delete(const ElementId& element) override { m_table.erase(element); }
+    Value Get(const ElementId& element) const override
+    {
+        const auto found = m_table.find(element);
+        return found == m_table.end() ? kNotFound : found->second;
+    }
+    const ElementMap<Value>& GetAll() const override { return m_table; }
+    ElementMap<Value>& GetAll() override { return m_table; }
+    void Clear() override { m_table.clear(); }
+
+protected:
+    /// Every valid listed element with the table's answer, into `result`.
+    void FindEachInto(const std::vector<ElementId>& elements, ElementMap<Value>& result) const
+    {
+        for (const ElementId& element : elements)
+        {
+            if (element.AsInt64() >= 0)
+            {
+                result.insert_or_assign(element, Get(element));
+            }
+        }
+    }
+
+    std::vector<ElementId> ElementsWith(Value value) const
+    {
+        std::vector<ElementId> elements;
+        if (value == kNotFound)
+        {
+            return elements;
+        }
+        for (const auto& [element, stored] : m_table)
+        {
+            if (stored == value)
+            {
+                elements.push_back(element);
+            }
+        }
+        return elements;
+    }
+
+    ElementMap<Value> m_table;
+};
+
+/// Owner and occupant: the reverse lookup and the returning batch Get.
+template <class Interface> class FloorPersonTable final : public FloorTable<Interface, long long>
+{
+    using Base = FloorTable<Interface, long long>;
+
+public:
+    using Base::Get;
+    const std::vector<ElementId> Get(long long value) const override
+    {
+        return Base::ElementsWith(value);
+    }
+    const ElementMap<long long> Get(const std::vector<ElementId>& elements) const override
+    {
+        ElementMap<long long> result;
+        Base::FindEachInto(elements, result);
+        return result;
+    }
+};
+
+class FloorVersionTable final : public FloorTable<IElementVersionManager, int>
+{
+public:
+    using FloorTable::Get;
+    const ElementMap<int> Get(const std::vector<ElementId>& elements) const override
+    {
+        ElementMap<int> result;
+        FindEachInto(elements, result);
+        return result;
+    }
+    void Get(const std::vector<ElementId>& elements, ElementMap<int>& versions) const override
+    {
+        if (elements.empty())
+        {
+            return;
+        }
+        versions.clear();
+        FindEachInto(elements, versions);
+    }
+};
+
+class FloorEditPrivilegeTable final : public FloorTable<IElementEditPrivilegeManager, bool>
+{
+public:
+    using FloorTable::Get;
+    bool Get(const std::vector<ElementId>& elements, ElementMap<bool>& privileges) const override
+    {
+        if (elements.empty())
+        {
+            return true;
+        }
+        privileges.clear();
+        bool all = true;
+        for (const ElementId& element : elements)
+        {
+            if (element.AsInt64() >= 0)
+            {
+                const bool editable = Get(element);
+                privileges.insert_or_assign(element, editable);
+                all = all && editable;
+            }
+        }
+        return all;
+    }
+    void SetElementsLock(const std::wstring& lockId,
+                         const std::vector<ElementId>& elements) override
+    {
+        if (!lockId.empty() && !elements.empty())
+        {
+            m_locks.insert_or_assign(lockId, elements);
+        }
+    }
+    void GetElementIdsByLockId(const std::wstring& lockId,
+                               std::vector<ElementId>& elements) const override
+    {
+        const auto found = m_locks.find(lockId);
+        if (found == m_locks.end())
+        {
+            elements.clear();
+        }
+        else
+        {
+            elements = found->second;
+        }
+    }
+    const ElementLockGroupMap& GetAllElementsLock() const override { return m_locks; }
+    void DeleteElementsLock(const std::wstring& lockId) override { m_locks.erase(lockId); }
+    void DeleteAllElementsLock() override { m_locks.clear(); }
+
+private:
+    ElementLockGroupMap m_locks;
+};
+
+} // namespace
+
+std::unique_ptr<IElementOwnerManager> MakeFloorOwnerManager()
+{
+    return std::make_unique<FloorPersonTable<IElementOwnerManager>>();
+}
+
+std::unique_ptr<IElementOccupantManager> MakeFloorOccupantManager()
+{
+    return std::make_unique<FloorPersonTable<IElementOccupantManager>>();
+}
+
+std::unique_ptr<IElementVersionManager> MakeFloorVersionManager()
+{
+    return std::make_unique<FloorVersionTable>();
+}
+
+std::unique_ptr<IElementEditPrivilegeManager> MakeFloorEditPrivilegeManager()
+{
+    return std::make_unique<FloorEditPrivilegeTable>();
+}
+
+} // namespace zavo::bench
