@@ -1,0 +1,189 @@
+#pragma once
+
+// Each kind of collaboration cache described once, for the code around the module that must
+// know the kinds apart: the tests, the fuzz targets, the sample host and the benchmarks.
+//
+// Use: link the CMake target `zavo_cache_descriptions` and include "CacheDescriptions.h".
+//   CacheDescription<IElementOwnerManager>  everything about one kind, by its interface:
+//       Interface, Value, kKindName, kNotFound, kRefusedValue, kMessagesOwner, kMoveMembers
+//       (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
+//       kLockGroups (derived from the interface's declarations);
+//   DescriptionOf<ElementOwnerManager>      the same for a class, by the interface it
+//       implements (the class's header must be included where this is used);
+//   CacheInterfaces                         the four interfaces as a TypeList, and
+//   CacheInterfacesWhere<Predicate>         those a predicate template selects.
+//
+// The facts here are written out, never read from the module, so that a test using them
+// still disagrees with a module that changes them.
+
+#include "zavo/ElementId.h"
+#include "zavo/ElementIdHash.h"
+#include "zavo/IElementEditPrivilegeManager.h"
+#include "zavo/IElementOccupantManager.h"
+#include "zavo/IElementOwnerManager.h"
+#include "zavo/IElementVersionManager.h"
+
+#include <concepts>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace zavo
+{
+
+template <class... Types> struct TypeList
+{
+};
+
+/// The interfaces of the four kinds, in the order every listing of the kinds uses.
+using CacheInterfaces = TypeList<IElementOwnerManager, IElementOccupantManager,
+                                 IElementVersionManager, IElementEditPrivilegeManager>;
+
+/// The facts about a kind that its interface's declarations do not show; one
+/// specialisation per kind.
+///   kKindName       the kind's name in a script and in test names;
+///   kNotFound       what Get answers for an element the cache does not hold;
+///   kRefusedValue   the value Set refuses with a warning, if any;
+///   kMessagesOwner  the developer tag the kind's warnings carry;
+///   kMoveMembers    whether the kind's classes have move members (the interface a protected
+///                   move constructor); without them an rvalue is copied.
+template <class Interface> struct CacheFacts;
+
+template <> struct CacheFacts<IElementOwnerManager>
+{
+    static constexpr const char* kKindName = "owner";
+    static constexpr long long kNotFound = -1;
+    static constexpr std::optional<long long> kRefusedValue = -1;
+    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
+    static constexpr bool kMoveMembers = false;
+};
+
+template <> struct CacheFacts<IElementOccupantManager>
+{
+    static constexpr const char* kKindName = "occupant";
+    static constexpr long long kNotFound = -1;
+    static constexpr std::optional<long long> kRefusedValue = -1;
+    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-occupancy";
+    static constexpr bool kMoveMembers = true;
+};
+
+template <> struct CacheFacts<IElementVersionManager>
+{
+    static constexpr const char* kKindName = "version";
+    static constexpr int kNotFound = -1;
+    static constexpr std::optional<int> kRefusedValue = std::nullopt;
+    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
+    static constexpr bool kMoveMembers = false;
+};
+
+template <> struct CacheFacts<IElementEditPrivilegeManager>
+{
+    static constexpr const char* kKindName = "edit-privilege";
+    static constexpr bool kNotFound = false;
+    static constexpr std::optional<bool> kRefusedValue = std::nullopt;
+    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
+    static constexpr bool kMoveMembers = true;
+};
+
+/// The value type of a kind: what its single-element Get answers.
+template <class Interface>
+using CacheValue = decltype(std::declval<const Interface&>().Get(std::declval<const ElementId&>()));
+
+/// Get(value): the elements that hold `value`.
+template <class Interface>
+concept HasReverseLookup = requires(const Interface& cache, CacheValue<Interface> value)
+{
+    {
+        cache.Get(value)
+        } -> std::convertible_to<std::vector<ElementId>>;
+};
+
+/// Get(elements) answers a map.
+template <class Interface>
+concept HasReturningBatchGet = requires(const Interface& cache, std::vector<ElementId> ids)
+{
+    {
+        cache.Get(ids)
+        } -> std::convertible_to<ElementMap<CacheValue<Interface>>>;
+};
+
+/// Get(elements, out) fills a map the caller gives.
+template <class Interface>
+concept HasFillingBatchGet = requires(const Interface& cache, std::vector<ElementId> ids,
+                                      ElementMap<CacheValue<Interface>>& out)
+{
+    cache.Get(ids, out);
+};
+
+/// Named groups of elements locked together.
+template <class Interface>
+concept HasLockGroups = requires(const Interface& cache)
+{
+    cache.GetAllElementsLock();
+};
+
+/// Everything about one kind, by its interface.
+template <class InterfaceType> struct CacheDescription : CacheFacts<InterfaceType>
+{
+    using Interface = InterfaceType;
+    using Value = CacheValue<Interface>;
+    static constexpr bool kReverseLookup = HasReverseLookup<Interface>;
+    static constexpr bool kReturningBatchGet = HasReturningBatchGet<Interface>;
+    static constexpr bool kFillingBatchGet = HasFillingBatchGet<Interface>;
+    static constexpr bool kLockGroups = HasLockGroups<Interface>;
+};
+
+namespace descriptions
+{
+template <class Class, class... Interfaces> struct FirstBase;
+template <class Class> struct FirstBase<Class>
+{
+};
+template <class Class, class Interface, class... Others>
+struct FirstBase<Class, Interface, Others...>
+    : std::conditional_t<std::is_base_of_v<Interface, Class>, std::type_identity<Interface>,
+                         FirstBase<Class, Others...>>
+{
+};
+template <class Class, class List> struct InterfaceOf;
+template <class Class, class... Interfaces>
+struct InterfaceOf<Class, TypeList<Interfaces...>> : FirstBase<Class, Interfaces...>
+{
+};
+
+template <template <class> class Predicate, class List, class Selected = TypeList<>> struct Select;
+template <template <class> class Predicate, class... Selected>
+struct Select<Predicate, TypeList<>, TypeList<Selected...>>
+{
+    using type = TypeList<Selected...>;
+};
+template <template <class> class Predicate, class First, class... Rest, class... Selected>
+struct Select<Predicate, TypeList<First, Rest...>, TypeList<Selected...>>
+    : Select<Predicate, TypeList<Rest...>,
+             std::conditional_t<Predicate<First>::value, TypeList<Selected..., First>,
+                                TypeList<Selected...>>>
+{
+};
+} // namespace descriptions
+
+/// The cache interface that `Class` implements.
+template <class Class>
+using CacheInterfaceOf = typename descriptions::InterfaceOf<Class, CacheInterfaces>::type;
+
+/// The description of the kind that `Class` implements.
+template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<Class>>;
+
+/// The types of `List` for which Predicate<T>::value holds, in order.
+template <template <class> class Predicate, class List = CacheInterfaces>
+using TypesWhere = typename descriptions::Select<Predicate, List>::type;
+
+/// Applies `Template` to each type of `List`: Transform<List, F> = TypeList<F<T>...>.
+template <class List, template <class> class Template> struct TransformList;
+template <class... Types, template <class> class Template>
+struct TransformList<TypeList<Types...>, Template>
+{
+    using type = TypeList<Template<Types>...>;
+};
+
+} // namespace zavo
