@@ -40,10 +40,12 @@ PairedCase SetIntoEmpty(Workload& workload)
     auto setAll = [&source](std::unique_ptr<IElementOwnerManager>& cache)
     { Opaque(*cache).Set(source); };
     std::vector<Run> runs{
-        {run::kModule,
-         IntoNew([] { return std::unique_ptr<IElementOwnerManager>(
-                          std::make_unique<ElementOwnerManager>()); },
-                 setAll)},
+        {run::kModule, IntoNew(
+                           [] {
+                               return std::unique_ptr<IElementOwnerManager>(
+                                   std::make_unique<ElementOwnerManager>());
+                           },
+                           setAll)},
         {run::kFloor, IntoNew([] { return MakeFloorOwnerManager(); }, setAll)},
         {run::kBare, IntoNew([] { return ElementMap<long long>(); },
                              [loop, sameId](ElementMap<long long>& map) { loop(map, sameId); })},
@@ -63,25 +65,29 @@ PairedCase SetIntoEmpty(Workload& workload)
     return {static_cast<double>(workload.Size()), std::move(runs)};
 }
 
-/// The module's, the floor's and the bare form of one batch operation on a table that
-/// stays: `restore(table)` runs untimed after each block.
-template <class Interface, class Value, class ThroughInterface, class Bare, class Restore>
-PairedCase OnStandingTable(Workload& workload, CachePair<Interface>& pair,
+/// The module's, the floor's and the bare form of one batch operation, each on its own table
+/// that stays: `restore(table)` runs untimed after each block.
+template <class Interface, class ThroughInterface, class Bare, class Restore>
+PairedCase OnStandingTable(Workload& workload, CacheTables<Interface>& tables,
                            ThroughInterface throughInterface, Bare bare, Restore restore)
 {
-    Interface& cache = Opaque(*pair.module);
-    Interface& floor = Opaque(*pair.floor);
-    ElementMap<Value>& map = pair.module->GetAll();
-    ElementMap<Value>& floorMap = pair.floor->GetAll();
+    Interface& cache = Opaque(*tables.module);
+    Interface& floor = Opaque(*tables.floor);
+    auto& moduleMap = tables.module->GetAll();
+    auto& floorMap = tables.floor->GetAll();
+    auto& map = tables.bare;
     return {static_cast<double>(workload.Size()),
             {{run::kModule,
-              Once(NoPreparation, [&cache, throughInterface](Nothing) { throughInterface(cache); },
-                   [&map, restore](Nothing) { restore(map); })},
+              Once(
+                  NoPreparation, [&cache, throughInterface](Nothing) { throughInterface(cache); },
+                  [&moduleMap, restore](Nothing) { restore(moduleMap); })},
              {run::kFloor,
-              Once(NoPreparation, [&floor, throughInterface](Nothing) { throughInterface(floor); },
-                   [&floorMap, restore](Nothing) { restore(floorMap); })},
-             {run::kBare, Once(NoPreparation, [&map, bare](Nothing) { bare(map); },
-                               [&map, restore](Nothing) { restore(map); })}}};
+              Once(
+                  NoPreparation, [&floor, throughInterface](Nothing) { throughInterface(floor); },
+                  [&floorMap, restore](Nothing) { restore(floorMap); })},
+             {run::kBare, Once(
+                              NoPreparation, [&map, bare](Nothing) { bare(map); },
+                              [&map, restore](Nothing) { restore(map); })}}};
 }
 
 constexpr auto kLeave = [](auto& /*table*/) {};
@@ -108,13 +114,14 @@ bool BareGetInto(const ElementMap<Value>& map, const std::vector<ElementId>& lis
 }
 
 /// A filling batch Get into a caller's map that is new and empty in every block.
-template <class Interface, class Value>
-PairedCase FillingGet(Workload& workload, CachePair<Interface>& pair, Value notFound)
+template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables<Interface>& tables)
 {
+    using Value = typename CacheTables<Interface>::Value;
+    const Value notFound = CacheDescription<Interface>::kNotFound;
     const std::vector<ElementId>& list = workload.ShuffledIds();
-    const Interface& cache = Opaque(*pair.module);
-    const Interface& floor = Opaque(*pair.floor);
-    const ElementMap<Value>& map = pair.module->GetAll();
+    const Interface& cache = Opaque(*tables.module);
+    const Interface& floor = Opaque(*tables.floor);
+    const ElementMap<Value>& map = tables.bare;
     auto fresh = [] { return ElementMap<Value>(); };
     auto release = [](ElementMap<Value>& result) { ElementMap<Value>().swap(result); };
     auto through = [&list](const Interface& face)
@@ -134,10 +141,11 @@ PairedCase FillingGet(Workload& workload, CachePair<Interface>& pair, Value notF
     return {static_cast<double>(workload.Size()),
             {{run::kModule, Once(fresh, through(cache), release)},
              {run::kFloor, Once(fresh, through(floor), release)},
-             {run::kBare, Once(fresh,
-                               [&list, &map, notFound](ElementMap<Value>& result)
-                               { KeepScalar(BareGetInto(map, list, result, notFound)); },
-                               release)}}};
+             {run::kBare, Once(
+                              fresh,
+                              [&list, &map, notFound](ElementMap<Value>& result)
+                              { KeepScalar(BareGetInto(map, list, result, notFound)); },
+                              release)}}};
 }
 
 } // namespace
@@ -150,7 +158,7 @@ void RegisterBatchCases(const SuiteSizes& sizes)
               [](Workload& workload)
               {
                   const ElementMap<long long>& source = workload.OtherOwnerMap();
-                  return OnStandingTable<IElementOwnerManager, long long>(
+                  return OnStandingTable(
                       workload, workload.ScratchOwners(),
                       [&source](IElementOwnerManager& cache) { cache.Set(source); },
                       [&source](ElementMap<long long>& map)
@@ -167,7 +175,7 @@ void RegisterBatchCases(const SuiteSizes& sizes)
               {
                   const std::vector<ElementId>& list = workload.ShuffledIds();
                   const std::vector<ElementId>& ids = workload.Ids();
-                  return OnStandingTable<IElementOwnerManager, long long>(
+                  return OnStandingTable(
                       workload, workload.ScratchOwners(),
                       [&list](IElementOwnerManager& cache) { cache.Delete(list); },
                       [&list](ElementMap<long long>& map)
@@ -189,7 +197,7 @@ void RegisterBatchCases(const SuiteSizes& sizes)
               [](Workload& workload)
               {
                   const std::vector<ElementId>& list = workload.ShuffledIds();
-                  return OnStandingTable<IElementOwnerManager, long long>(
+                  return OnStandingTable(
                       workload, workload.Owners(),
                       [&list](IElementOwnerManager& cache) { KeepObject(cache.Get(list)); },
                       [&list](ElementMap<long long>& map)
@@ -200,11 +208,10 @@ void RegisterBatchCases(const SuiteSizes& sizes)
                       },
                       kLeave);
               });
-    AddFamily("batch.get.filling.version_cache", sizes, largest, [](Workload& workload)
-              { return FillingGet(workload, workload.Versions(), -1); });
+    AddFamily("batch.get.filling.version_cache", sizes, largest,
+              [](Workload& workload) { return FillingGet(workload, workload.Versions()); });
     AddFamily("batch.get.answering.edit_privilege_cache", sizes, largest,
-              [](Workload& workload)
-              { return FillingGet(workload, workload.EditPrivileges(), false); });
+              [](Workload& workload) { return FillingGet(workload, workload.EditPrivileges()); });
 }
 
 } // namespace zavo::bench

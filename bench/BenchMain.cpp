@@ -11,14 +11,14 @@
 
 #include "CollaborationCache/AddinEntry.h"
 
-#include "zavo/DebugMessageMgr.h"
+#include "WarningSinks.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sstream>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -97,7 +97,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    zavo::bench::CountWarnings();
+    const zavo::testing::WarningCounter warnings;
+    zavo::bench::CountWarningsWith(warnings);
     zavo::bench::RegisterMemoryCases(sizes);
     zavo::bench::RegisterSingleElementCases(sizes);
     zavo::bench::RegisterBatchCases(sizes);
@@ -107,6 +108,5 @@ int main(int argc, char** argv)
     FailureNotingReporter console;
     benchmark::RunSpecifiedBenchmarks(&console);
     benchmark::Shutdown();
-    zavo::DebugMessageMgr::InstallSink(nullptr);
     return console.Failed() ? 1 : 0;
 }

@@ -103,9 +103,7 @@ TimedBlock SetAllInto(const std::shared_ptr<const IdList>& ids)
     {
         return TimeOnce([] { return std::make_unique<ElementOwnerManager>(); },
                         [&argument](std::unique_ptr<ElementOwnerManager>& cache)
-                        {
-                            Opaque<IElementOwnerManager>(*cache).Set(*argument);
-                        },
+                        { Opaque<IElementOwnerManager>(*cache).Set(*argument); },
                         [](std::unique_ptr<ElementOwnerManager>& cache) { cache.reset(); });
     };
 }
@@ -129,22 +127,21 @@ void RegisterCollidingIdCases(const SuiteSizes& sizes)
     // The module's time with ids that share one bucket, over its time with distinct ids.
     auto add = [&counts](const char* name, auto blockOf, Growth growth)
     {
-        benchmark::RegisterBenchmark(name,
-                                     [blockOf, growth](benchmark::State& state)
-                                     {
-                                         const auto count =
-                                             static_cast<std::size_t>(state.range(0));
-                                         RunPaired(state, static_cast<double>(count),
-                                                   {{"colliding", blockOf(CollidingIds(count, growth))},
-                                                    {"distinct", blockOf(DistinctIds(count))}});
-                                     })
+        benchmark::RegisterBenchmark(
+            name,
+            [blockOf, growth](benchmark::State& state)
+            {
+                const auto count = static_cast<std::size_t>(state.range(0));
+                RunPaired(state, static_cast<double>(count),
+                          {{"colliding", blockOf(CollidingIds(count, growth))},
+                           {"distinct", blockOf(DistinctIds(count))}});
+            })
             ->ArgsProduct({counts})
             ->ArgNames({"size"})
             ->UseManualTime()
             ->Unit(benchmark::kNanosecond);
     };
-    add("set.colliding", &SetEachInto,
-        Growth::OneByOne);
+    add("set.colliding", &SetEachInto, Growth::OneByOne);
     add("batch.set.colliding", &SetAllInto, Growth::Reserved);
 }
 

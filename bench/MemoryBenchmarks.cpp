@@ -3,7 +3,7 @@
 
 #include "Suite.h"
 
-#include "AllocationCounter.h"
+#include "AllocationHook.h"
 #include "HashAlternatives.h"
 
 #include <chrono>
@@ -15,12 +15,14 @@ namespace
 {
 
 /// What building a table with `fill` leaves allocated while the table lives.
+using testing::AllocationTally;
+
 template <class Table, class Fill> AllocationTally Footprint(Fill fill)
 {
-    AllocationCount count;
+    testing::AllocationWatch watch;
     Table table;
     fill(table);
-    AllocationTally tally = count.Stop();
+    AllocationTally tally = watch.Stop();
     if (tally.unsizedFrees != 0)
     {
         throw std::logic_error("an unsized delete: the requested bytes are not exact");

@@ -1,8 +1,7 @@
 #include "PairedRuns.h"
 
-#include "AllocationCounter.h"
-
-#include "zavo/DebugMessageMgr.h"
+#include "AllocationHook.h"
+#include "WarningSinks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,26 +12,11 @@ namespace zavo::bench
 namespace
 {
 
-/// Drops every warning and counts it.
-class CountingWarningSink final : public IDebugWarningSink
-{
-public:
-    // A load and a store rather than an atomic increment: warnings come from one thread at
-    // a time, and a locked increment would add its own cost to the warning path measured.
-    void OnDebugWarning(const DebugWarning& /*warning*/) override
-    {
-        m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    }
-    std::int64_t Count() const { return m_count.load(std::memory_order_relaxed); }
+const testing::WarningCounter* g_warnings = nullptr;
 
-private:
-    std::atomic<std::int64_t> m_count{0};
-};
-
-CountingWarningSink& Sink()
+std::int64_t WarningsSoFar()
 {
-    static CountingWarningSink sink;
-    return sink;
+    return g_warnings->Count();
 }
 
 double Median(std::vector<double> values)
@@ -57,14 +41,24 @@ struct Tally
 
 } // namespace
 
-void CountWarnings()
+void CountWarningsWith(const testing::WarningCounter& counter)
 {
-    DebugMessageMgr::InstallSink(&Sink());
+    g_warnings = &counter;
 }
 
 void RunPaired(benchmark::State& state, double operations, const std::vector<Run>& runs)
 {
     std::vector<Tally> tallies(runs.size());
+    // One untimed pass first, which warms every run up and counts its allocations: the
+    // hook's watch costs time of its own, so it stays off while blocks are timed.
+    for (std::size_t index = 0; index < runs.size(); ++index)
+    {
+        const std::int64_t warningsBefore = WarningsSoFar();
+        testing::AllocationWatch watch;
+        runs[index].block();
+        tallies[index].allocations = watch.Stop().allocations;
+        tallies[index].warnings += WarningsSoFar() - warningsBefore;
+    }
     for (auto _ : state)
     {
         // One round: each run goes first once, so that what the first run of a pass leaves
@@ -75,11 +69,9 @@ void RunPaired(benchmark::State& state, double operations, const std::vector<Run
             {
                 const std::size_t index = (first + offset) % runs.size();
                 Tally& tally = tallies[index];
-                const std::int64_t warningsBefore = Sink().Count();
-                AllocationCount count;
+                const std::int64_t warningsBefore = WarningsSoFar();
                 const double seconds = runs[index].block();
-                tally.allocations += count.Stop().allocations;
-                tally.warnings += Sink().Count() - warningsBefore;
+                tally.warnings += WarningsSoFar() - warningsBefore;
                 tally.secondsOfRound += seconds;
             }
         }
@@ -99,7 +91,8 @@ void RunPaired(benchmark::State& state, double operations, const std::vector<Run
         }
     }
 
-    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const auto iterations =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double count = operations * static_cast<double>(runs.size()) * iterations;
     state.SetItemsProcessed(static_cast<std::int64_t>(count));
     for (std::size_t index = 0; index < runs.size(); ++index)
@@ -107,20 +100,22 @@ void RunPaired(benchmark::State& state, double operations, const std::vector<Run
         const Run& run = runs[index];
         const Tally& tally = tallies[index];
         state.counters[run.name + "_ns"] = tally.seconds * 1e9 / count;
-        state.counters[run.name + "_allocs"] = static_cast<double>(tally.allocations) / count;
+        state.counters[run.name + "_allocs"] = static_cast<double>(tally.allocations) / operations;
         if (index > 0 && !tally.moduleOverThis.empty())
         {
             state.counters[runs.front().name + "/" + run.name] = Median(tally.moduleOverThis);
         }
-        if (static_cast<double>(tally.warnings) != run.warningsPerOperation * count)
+        // The timed operations and those of the untimed pass.
+        const double expected = run.warningsPerOperation * (count + operations);
+        if (static_cast<double>(tally.warnings) != expected)
         {
             state.SkipWithError(("run " + run.name + " issued " + std::to_string(tally.warnings) +
-                                 " debug warnings, not " +
-                                 std::to_string(run.warningsPerOperation * count))
+                                 " debug warnings, not " + std::to_string(expected))
                                     .c_str());
         }
     }
-    state.counters["warnings"] = static_cast<double>(tallies.front().warnings) / count;
+    state.counters["warnings"] =
+        static_cast<double>(tallies.front().warnings) / (count + operations);
 }
 
 } // namespace zavo::bench

@@ -17,6 +17,11 @@
 
 #include "zavo/ElementId.h"
 
+namespace zavo::testing
+{
+class WarningCounter;
+}
+
 namespace zavo::bench
 {
 
@@ -38,21 +43,23 @@ struct Run
 namespace run
 {
 inline constexpr const char* kModule = "module";
-inline constexpr const char* kFloor = "floor";     // the ABI floor library
-inline constexpr const char* kBare = "bare";       // the same work inlined on ElementMap
+inline constexpr const char* kFloor = "floor";      // the ABI floor library
+inline constexpr const char* kBare = "bare";        // the same work inlined on ElementMap
 inline constexpr const char* kStdHash = "std_hash"; // std::unordered_map with std::hash
-inline constexpr const char* kAbsl = "absl";       // absl::flat_hash_map
+inline constexpr const char* kAbsl = "absl";        // absl::flat_hash_map
 } // namespace run
 
 /// Runs one round per iteration: as many passes as there are runs, each pass running every
 /// run once and each starting with the next run in turn. The benchmark's time is the
 /// module's; items are its operations; counters give each run's nanoseconds per
 /// operation ("<run>_ns"), allocations per operation ("<run>_allocs"), the module's warnings
-/// per operation ("warnings"), and "module/<run>": the median, over the rounds, of the module's time over that run's. `operations` is one block's count.
+/// per operation ("warnings"), and "module/<run>": the median, over the rounds, of the module's
+/// time over that run's. `operations` is one block's count.
 void RunPaired(benchmark::State& state, double operations, const std::vector<Run>& runs);
 
-/// Counts every debug warning of the program from now on.
-void CountWarnings();
+/// The counter of every debug warning of the program, which RunPaired reads; it must
+/// outlive the benchmarks.
+void CountWarningsWith(const testing::WarningCounter& counter);
 
 /// Times `work(prepared)` alone; `prepare` and `cleanUp(prepared)` run untimed around it.
 template <class Prepare, class Work, class CleanUp>

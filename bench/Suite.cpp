@@ -15,16 +15,15 @@ void AddFamily(const std::string& name, const SuiteSizes& sizes, std::int64_t la
     {
         return;
     }
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [make = std::move(make)](benchmark::State& state)
-                                 {
-                                     const IdKind kind =
-                                         state.range(1) == 0 ? IdKind::Dense : IdKind::Scattered;
-                                     Workload& workload = Workload::Get(
-                                         kind, static_cast<std::size_t>(state.range(0)));
-                                     const PairedCase paired = make(workload);
-                                     RunPaired(state, paired.operations, paired.runs);
-                                 })
+    benchmark::RegisterBenchmark(
+        name.c_str(),
+        [make = std::move(make)](benchmark::State& state)
+        {
+            const IdKind kind = state.range(1) == 0 ? IdKind::Dense : IdKind::Scattered;
+            Workload& workload = Workload::Get(kind, static_cast<std::size_t>(state.range(0)));
+            const PairedCase paired = make(workload);
+            RunPaired(state, paired.operations, paired.runs);
+        })
         ->ArgsProduct({covered, {0, 1}})
         ->ArgNames({"size", "scattered"})
         ->UseManualTime()

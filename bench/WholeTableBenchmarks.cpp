@@ -1,5 +1,5 @@
 // The reverse lookups, which walk the whole table: through the interface, beside the ABI
-// floor's and a bare range-for over the same map.
+// floor's and a bare range-for over a map of the same entries.
 
 #include "Suite.h"
 
@@ -8,17 +8,18 @@ namespace zavo::bench
 namespace
 {
 
-template <class Interface>
-PairedCase ReverseLookup(CachePair<Interface>& pair, long long value)
+template <class Interface> PairedCase ReverseLookup(CacheTables<Interface>& tables, long long value)
 {
-    const Interface& cache = Opaque(*pair.module);
-    const Interface& floor = Opaque(*pair.floor);
-    const ElementMap<long long>& map = pair.module->GetAll();
+    const Interface& cache = Opaque(*tables.module);
+    const Interface& floor = Opaque(*tables.floor);
+    const ElementMap<long long>& map = tables.bare;
     auto through = [value](const Interface& face)
     {
         return [&face, value]
-        { return TimeOnce(NoPreparation, [&face, value](Nothing) { KeepObject(face.Get(value)); },
-                          NoCleanUp); };
+        {
+            return TimeOnce(
+                NoPreparation, [&face, value](Nothing) { KeepObject(face.Get(value)); }, NoCleanUp);
+        };
     };
     return {1,
             {{run::kModule, through(cache)},

@@ -145,13 +145,17 @@ void SetEach(Interface& cache, const std::vector<ElementId>& ids, ValueOf valueO
 }
 
 template <class Cache, class Interface, class ValueOf>
-CachePair<Interface> MakePair(std::unique_ptr<Interface> floor, const std::vector<ElementId>& ids,
-                              ValueOf valueOf)
+CacheTables<Interface> MakeTables(std::unique_ptr<Interface> floor,
+                                  const std::vector<ElementId>& ids, ValueOf valueOf)
 {
-    CachePair<Interface> pair{std::make_unique<Cache>(), std::move(floor)};
-    SetEach(*pair.module, ids, valueOf);
-    SetEach(*pair.floor, ids, valueOf);
-    return pair;
+    CacheTables<Interface> tables{std::make_unique<Cache>(), std::move(floor), {}};
+    SetEach(*tables.module, ids, valueOf);
+    SetEach(*tables.floor, ids, valueOf);
+    for (const ElementId& id : ids)
+    {
+        tables.bare.insert_or_assign(id, valueOf(id));
+    }
+    return tables;
 }
 
 template <class Map, class KeyOf, class ValueOf>
@@ -194,40 +198,44 @@ const ElementMap<long long>& Workload::OtherOwnerMap()
                      { return MakeMap<ElementMap<long long>>(m_ids, &SameId, &OtherOwnerOf); });
 }
 
-CachePair<IElementOwnerManager>& Workload::Owners()
+CacheTables<IElementOwnerManager>& Workload::Owners()
 {
-    return BuiltOnce(m_owners, [this]
-                     { return MakePair<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
+    return BuiltOnce(
+        m_owners, [this]
+        { return MakeTables<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
 }
 
-CachePair<IElementOwnerManager>& Workload::ScratchOwners()
+CacheTables<IElementOwnerManager>& Workload::ScratchOwners()
 {
-    return BuiltOnce(m_scratchOwners, [this]
-                     { return MakePair<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
+    return BuiltOnce(
+        m_scratchOwners, [this]
+        { return MakeTables<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
 }
 
-CachePair<IElementOccupantManager>& Workload::Occupants()
+CacheTables<IElementOccupantManager>& Workload::Occupants()
 {
     return BuiltOnce(m_occupants,
                      [this] {
-                         return MakePair<ElementOccupantManager>(MakeFloorOccupantManager(), m_ids,
-                                                                 &OccupantOf);
+                         return MakeTables<ElementOccupantManager>(MakeFloorOccupantManager(),
+                                                                   m_ids, &OccupantOf);
                      });
 }
 
-CachePair<IElementVersionManager>& Workload::Versions()
+CacheTables<IElementVersionManager>& Workload::Versions()
 {
-    return BuiltOnce(m_versions, [this] {
-        return MakePair<ElementVersionManager>(MakeFloorVersionManager(), m_ids, &VersionOf);
-    });
+    return BuiltOnce(m_versions,
+                     [this] {
+                         return MakeTables<ElementVersionManager>(MakeFloorVersionManager(), m_ids,
+                                                                  &VersionOf);
+                     });
 }
 
-CachePair<IElementEditPrivilegeManager>& Workload::EditPrivileges()
+CacheTables<IElementEditPrivilegeManager>& Workload::EditPrivileges()
 {
     return BuiltOnce(m_editPrivileges,
                      [this]
                      {
-                         return MakePair<ElementEditPrivilegeManager>(
+                         return MakeTables<ElementEditPrivilegeManager>(
                              MakeFloorEditPrivilegeManager(), m_ids, &EditableOf);
                      });
 }

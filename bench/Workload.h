@@ -7,6 +7,8 @@
 
 #include "floor/AbiFloor.h"
 
+#include "CacheDescriptions.h"
+
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
 #include "CollaborationCache/ElementOwnerManager.h"
@@ -64,12 +66,16 @@ inline bool EditableOf(const ElementId& id)
     return id.AsInt64() % 8 != 0;
 }
 
-/// A module cache and the floor's of the same interface, filled with the same entries in
-/// the same order through the interface's single-element Set.
-template <class Interface> struct CachePair
+/// The three tables of one interface that a case's runs work on: a module cache and the
+/// floor's, filled through the interface's single-element Set, and a bare map, all with the
+/// same entries in the same order. Each run has a table of its own, so that no run finds
+/// its table warm from another's work.
+template <class Interface> struct CacheTables
 {
+    using Value = typename CacheDescription<Interface>::Value;
     std::unique_ptr<Interface> module;
     std::unique_ptr<Interface> floor;
+    ElementMap<Value> bare;
 };
 
 class Workload
@@ -92,12 +98,12 @@ public:
     /// The same entries with other owners: a batch Set that replaces every entry.
     const ElementMap<long long>& OtherOwnerMap();
 
-    CachePair<IElementOwnerManager>& Owners();
+    CacheTables<IElementOwnerManager>& Owners();
     /// A second pair filled as Owners(), for the cases that change the table.
-    CachePair<IElementOwnerManager>& ScratchOwners();
-    CachePair<IElementOccupantManager>& Occupants();
-    CachePair<IElementVersionManager>& Versions();
-    CachePair<IElementEditPrivilegeManager>& EditPrivileges();
+    CacheTables<IElementOwnerManager>& ScratchOwners();
+    CacheTables<IElementOccupantManager>& Occupants();
+    CacheTables<IElementVersionManager>& Versions();
+    CacheTables<IElementEditPrivilegeManager>& EditPrivileges();
 
     StdHashMap& StdHashOwners();
 #if ZAVO_BENCH_HAVE_ABSL
@@ -127,11 +133,11 @@ private:
     std::optional<std::vector<ElementId>> m_invalid;
     std::optional<ElementMap<long long>> m_ownerMap;
     std::optional<ElementMap<long long>> m_otherOwnerMap;
-    std::optional<CachePair<IElementOwnerManager>> m_owners;
-    std::optional<CachePair<IElementOwnerManager>> m_scratchOwners;
-    std::optional<CachePair<IElementOccupantManager>> m_occupants;
-    std::optional<CachePair<IElementVersionManager>> m_versions;
-    std::optional<CachePair<IElementEditPrivilegeManager>> m_editPrivileges;
+    std::optional<CacheTables<IElementOwnerManager>> m_owners;
+    std::optional<CacheTables<IElementOwnerManager>> m_scratchOwners;
+    std::optional<CacheTables<IElementOccupantManager>> m_occupants;
+    std::optional<CacheTables<IElementVersionManager>> m_versions;
+    std::optional<CacheTables<IElementEditPrivilegeManager>> m_editPrivileges;
     std::optional<StdHashMap> m_stdHashOwners;
 #if ZAVO_BENCH_HAVE_ABSL
     std::optional<AbslMap> m_abslOwners;

@@ -1,7 +1,8 @@
 #include "AbiFloor.h"
 
+#include "CacheDescriptions.h"
+
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace zavo::bench
@@ -13,8 +14,7 @@ namespace
 template <class Interface, class Value> class FloorTable : public Interface
 {
 public:
-    /// -1 for a number, false for the edit flag.
-    static constexpr Value kNotFound = static_cast<Value>(std::is_same_v<Value, bool> ? 0 : -1);
+    static constexpr Value kNotFound = CacheDescription<Interface>::kNotFound;
 
     void Set(const ElementMap<Value>& values) override
     {

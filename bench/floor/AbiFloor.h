@@ -21,7 +21,6 @@ namespace zavo::bench
 ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementOwnerManager> MakeFloorOwnerManager();
 ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementOccupantManager> MakeFloorOccupantManager();
 ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementVersionManager> MakeFloorVersionManager();
-ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementEditPrivilegeManager>
-MakeFloorEditPrivilegeManager();
+ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementEditPrivilegeManager> MakeFloorEditPrivilegeManager();
 
 } // namespace zavo::bench

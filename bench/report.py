@@ -1,0 +1,344 @@
+#!/usr/bin/python3
+"""Turns the benchmark program's JSON output into docs/performance.md and its SVG plots.
+
+    bench/report.py RESULTS_JSON OUTPUT_DIR --machine TEXT --command TEXT [--note TEXT]
+
+The targets every row is held to are written here, in TARGETS, and nowhere else.
+"""
+
+import argparse
+import collections
+import json
+import math
+import os
+import re
+
+import matplotlib
+
+matplotlib.use("svg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+# Family -> (counter, comparison, limit, what the limit is against). The counter is the
+# median of paired ratios that RunPaired reports; "<=" and "<" hold it to the limit.
+SINGLE = ("module/floor", "<=", 1.02, "ABI floor")
+TARGETS = {
+    "get.hit": SINGLE,
+    "get.miss": SINGLE,
+    "set.insert_fresh_ids": SINGLE,
+    "set.replace": SINGLE,
+    "delete.stored_ids": SINGLE,
+    "get.hit.occupant_cache": SINGLE,
+    "get.hit.version_cache": SINGLE,
+    "get.hit.edit_privilege_cache": SINGLE,
+    "batch.set.into_empty_cache": ("module/bare", "<", 1.00, "bare loop, no reserve"),
+    "batch.set.replacing_every_entry": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.delete.every_entry": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.get.returning.owner_cache": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.get.filling.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.get.answering.edit_privilege_cache": ("module/bare", "<=", 1.05, "bare loop"),
+    "reverse_lookup.owner_cache": ("module/bare", "<=", 1.02, "bare range-for"),
+    "reverse_lookup.occupant_cache": ("module/bare", "<=", 1.02, "bare range-for"),
+}
+# Memory per entry at the memory cases' size: requested bytes equal to the bare map's, heap
+# bytes at most this.
+MEMORY_HEAP_LIMIT = 44.0
+# Allocations of one create operation with the destruction of its owning pointer.
+CREATE_ALLOCATIONS = 2.0
+
+# Shown for context, with no target.
+CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding"]
+
+# Why a target is missed, as measured; the report prints it under the table.
+REASONS = {}
+
+NAME = re.compile(r"^(?P<family>[^/]+)(?:/size:(?P<size>\d+))?(?:/scattered:(?P<scattered>\d))?")
+
+
+def load(path):
+    """Per (family, size, scattered): the counters of the median over the repetitions."""
+    with open(path, encoding="utf-8") as stream:
+        data = json.load(stream)
+    rows = {}
+    plain = {}
+    for bench in data["benchmarks"]:
+        match = NAME.match(bench["name"])
+        key = (match["family"], int(match["size"] or 0), int(match["scattered"] or 0))
+        if bench.get("error_occurred"):
+            raise SystemExit("case failed: %s: %s" % (bench["name"], bench.get("error_message")))
+        if bench.get("run_type") == "aggregate":
+            if bench.get("aggregate_name") == "median":
+                rows[key] = bench
+        else:
+            plain.setdefault(key, bench)
+    for key, bench in plain.items():
+        rows.setdefault(key, bench)
+    return data["context"], rows
+
+
+def verdict(value, comparison, limit):
+    if value is None:
+        return "-"
+    met = value <= limit if comparison == "<=" else value < limit
+    return "met" if met else "**missed**"
+
+
+def fmt(value, digits=3):
+    return "-" if value is None else ("%.*f" % (digits, value))
+
+
+def size_text(size):
+    return "{:,}".format(size)
+
+
+def families_in(rows):
+    order = []
+    for family, _, _ in rows:
+        if family not in order:
+            order.append(family)
+    return order
+
+
+def sizes_of(rows, family):
+    return sorted({size for f, size, _ in rows if f == family})
+
+
+def value(rows, family, size, scattered, counter):
+    bench = rows.get((family, size, scattered))
+    return None if bench is None else bench.get(counter)
+
+
+def target_table(rows, summary):
+    lines = [
+        "| operation | n | module/floor | module/bare | target | |",
+        "|---|---:|---:|---:|---|---|",
+    ]
+    for family, (counter, comparison, limit, against) in TARGETS.items():
+        for size in sizes_of(rows, family):
+            cells = []
+            worst = None
+            for ratio in ("module/floor", "module/bare"):
+                both = [value(rows, family, size, kind, ratio) for kind in (0, 1)]
+                cells.append(" / ".join(fmt(v) for v in both))
+                if ratio == counter:
+                    present = [v for v in both if v is not None]
+                    worst = max(present) if present else None
+            result = verdict(worst, comparison, limit)
+            summary[family].append((size, worst, result))
+            lines.append(
+                "| `%s` | %s | %s | %s | %s %s %.2f of the %s | %s |"
+                % (family, size_text(size), cells[0], cells[1], counter, comparison, limit,
+                   against, result)
+            )
+    return lines
+
+
+def memory_table(rows):
+    lines = [
+        "| cache | n | requested B/entry, module | bare | heap B/entry, module | bare | target | |",
+        "|---|---:|---:|---:|---:|---:|---|---|",
+    ]
+    for family in families_in(rows):
+        if not family.startswith("memory_per_entry.") or family.endswith("other_containers"):
+            continue
+        for size in sizes_of(rows, family):
+            bench = rows[(family, size, 0)]
+            requested = (bench["module_requested_B"], bench["bare_requested_B"])
+            heap = (bench["module_heap_B"], bench["bare_heap_B"])
+            met = requested[0] == requested[1] and heap[0] <= MEMORY_HEAP_LIMIT
+            lines.append(
+                "| `%s` | %s | %.2f | %.2f | %.2f | %.2f | requested equal, heap <= %.0f | %s |"
+                % (family, size_text(size), requested[0], requested[1], heap[0], heap[1],
+                   MEMORY_HEAP_LIMIT, "met" if met else "**missed**")
+            )
+    other = [f for f in families_in(rows) if f.endswith("other_containers")]
+    for family in other:
+        for size in sizes_of(rows, family):
+            bench = rows[(family, size, 0)]
+            parts = ["%s %.2f" % (name[: -len("_heap_B")], bench[name])
+                     for name in sorted(bench) if name.endswith("_heap_B")]
+            lines.append("")
+            lines.append("The owner table elsewhere, heap bytes per entry at %s entries: %s "
+                         "(`throwing_hash`: `ElementIdHash` without `noexcept`, whose nodes "
+                         "keep their hash codes)." % (size_text(size), ", ".join(parts)))
+    return lines
+
+
+def create_table(rows):
+    lines = ["| operation | ns, module | ns, bare map | allocations | target | |",
+             "|---|---:|---:|---:|---|---|"]
+    for family in families_in(rows):
+        if not family.startswith("create_and_destroy."):
+            continue
+        bench = rows[(family, 0, 0)]
+        allocations = bench["module_allocs"]
+        lines.append("| `%s` | %.1f | %.1f | %.2f | exactly %d | %s |"
+                     % (family, bench["module_ns"], bench["bare_ns"], allocations,
+                        CREATE_ALLOCATIONS, "met" if allocations == CREATE_ALLOCATIONS
+                        else "**missed**"))
+    return lines
+
+
+def context_table(rows):
+    lines = ["| case | n | ids | module ns/op | baseline ns/op | ratio |",
+             "|---|---:|---|---:|---:|---:|"]
+    for family in CONTEXT:
+        for size in sizes_of(rows, family):
+            for kind in (0, 1):
+                bench = rows.get((family, size, kind))
+                if bench is None:
+                    continue
+                if "colliding_ns" in bench:
+                    first, second, ratio = "colliding_ns", "distinct_ns", "colliding/distinct"
+                    ids = "one bucket vs distinct"
+                else:
+                    first, second, ratio = "module_ns", "floor_ns", "module/floor"
+                    ids = ("scattered" if kind else "dense") + ", vs floor"
+                lines.append("| `%s` | %s | %s | %.1f | %.1f | %.2f |"
+                             % (family, size_text(size), ids, bench[first], bench[second],
+                                bench[ratio]))
+    return lines
+
+
+def plot_ratios(rows, path):
+    groups = [
+        ("single-element: module / ABI floor", "module/floor",
+         [f for f, t in TARGETS.items() if t is SINGLE]),
+        ("batch: module / bare loop", "module/bare",
+         [f for f in TARGETS if f.startswith("batch.")]),
+        ("reverse lookup: module / bare range-for", "module/bare",
+         [f for f in TARGETS if f.startswith("reverse_lookup.")]),
+    ]
+    figure, axes = plt.subplots(1, len(groups), figsize=(15, 4.8), sharey=False)
+    for axis, (title, counter, families) in zip(axes, groups):
+        for family in families:
+            sizes = sizes_of(rows, family)
+            if not sizes:
+                continue
+            for kind, style in ((0, "-"), (1, "--")):
+                points = [(s, value(rows, family, s, kind, counter)) for s in sizes]
+                points = [(s, v) for s, v in points if v is not None]
+                if points:
+                    axis.plot([p[0] for p in points], [p[1] for p in points], style,
+                              marker="o", label="%s%s" % (family, ", scattered" if kind else ""))
+            limit = TARGETS[family][2]
+        axis.axhline(limit, color="black", linewidth=0.8)
+        axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
+        axis.set_xscale("log")
+        axis.set_xlabel("entries in the table")
+        axis.set_ylabel(counter)
+        axis.set_title(title, fontsize=10)
+        axis.legend(fontsize=6)
+    figure.tight_layout()
+    figure.savefig(path)
+    plt.close(figure)
+
+
+def plot_times(rows, path):
+    families = [f for f in families_in(rows)
+                if any(value(rows, f, s, 0, "std_hash_ns") is not None for s in sizes_of(rows, f))]
+    runs = ["module", "floor", "bare", "std_hash", "absl"]
+    columns = 3
+    lines = math.ceil(len(families) / columns)
+    figure, axes = plt.subplots(lines, columns, figsize=(15, 4.2 * lines), squeeze=False)
+    for axis, family in zip(axes.flat, families):
+        for run in runs:
+            for kind, style in ((0, "-"), (1, "--")):
+                sizes = sizes_of(rows, family)
+                points = [(s, value(rows, family, s, kind, run + "_ns")) for s in sizes]
+                points = [(s, v) for s, v in points if v is not None]
+                if points:
+                    axis.plot([p[0] for p in points], [p[1] for p in points], style, marker="o",
+                              label=run if kind == 0 else None)
+        axis.set_xscale("log")
+        axis.set_yscale("log")
+        axis.set_xlabel("entries in the table (dashed: scattered ids)")
+        axis.set_ylabel("ns per operation")
+        axis.set_title(family, fontsize=10)
+        axis.legend(fontsize=7)
+    for axis in list(axes.flat)[len(families):]:
+        axis.axis("off")
+    figure.tight_layout()
+    figure.savefig(path)
+    plt.close(figure)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("results")
+    parser.add_argument("output")
+    parser.add_argument("--machine", required=True)
+    parser.add_argument("--command", required=True)
+    parser.add_argument("--note", default="")
+    arguments = parser.parse_args()
+
+    context, rows = load(arguments.results)
+    os.makedirs(arguments.output, exist_ok=True)
+    plot_ratios(rows, os.path.join(arguments.output, "performance-ratios.svg"))
+    plot_times(rows, os.path.join(arguments.output, "performance-times.svg"))
+
+    summary = collections.defaultdict(list)
+    targets = target_table(rows, summary)
+    repetitions = next((b.get("repetitions") for b in rows.values() if b.get("repetitions")), 1)
+    text = [
+        "# Performance",
+        "",
+        "What each cache operation costs against the least any implementation of its interface "
+        "can cost, measured by the benchmark suite in `bench/` and written here by "
+        "`bench/report.py` from one run of `bench/run`: the machine and the command, one row per "
+        "operation and size with its ratios and target, the memory and allocation rows, the "
+        "context cases, and two plots. Every figure below comes from that one run; the page is "
+        "regenerated, never edited by hand, and the targets are those of the script.",
+        "",
+        "## The run",
+        "",
+        "- machine: %s" % arguments.machine,
+        "- command: `%s`" % arguments.command,
+        "- %s repetitions, each benchmark's repetitions interleaved at random with the others'; "
+        "the figures are the medians over the repetitions" % repetitions,
+        "- date: %s" % context.get("date", "?"),
+    ]
+    if arguments.note:
+        text.append("- %s" % arguments.note)
+    text += [
+        "",
+        "## How it is measured",
+        "",
+        "Each case is one benchmark family over table size (`size`) and id kind (`scattered:0` "
+        "dense ids 0..n-1, `scattered:1` random 63-bit ids), whose runs do the same work in "
+        "blocks taken in turn within one benchmark: *module* (the cache through its interface, "
+        "in its shared library), *floor* (`bench/floor/`: the fastest implementation of the same "
+        "interface, in a shared library of its own built with the module's flags: a `Get` only "
+        "finds, a `Set` only inserts or assigns), *bare* (the same work inlined on the cache's "
+        "own `ElementMap`), and for context `std::unordered_map` with `std::hash` and "
+        "`absl::flat_hash_map`. One benchmark iteration is a round in which each run goes first "
+        "once; *module/floor* and *module/bare* are the median over the rounds of the module's "
+        "time over the other's. A case fails (`SkipWithError`) when a run issues other than its "
+        "exact number of debug warnings. Inserts take fresh ids in rotating blocks, each block "
+        "removed again untimed.",
+        "",
+        "## Targets",
+        "",
+        "Cells give dense / scattered ids; the verdict takes the worse of the two.",
+        "",
+    ]
+    text += targets
+    text += ["", "![ratio against table size](performance-ratios.svg)", ""]
+    text += ["## Memory per entry", ""] + memory_table(rows)
+    text += ["", "## Create operations", ""] + create_table(rows)
+    text += ["", "## Context, no target", ""] + context_table(rows)
+    text += ["", "## Time per operation", "",
+             "![time per operation against table size](performance-times.svg)", ""]
+    missed = [family for family, results in summary.items()
+              if any(result != "met" for _, _, result in results)]
+    text += ["## Missed targets", ""]
+    if not missed:
+        text.append("None in this run.")
+    for family in missed:
+        text.append("- `%s`: %s" % (family, REASONS.get(family, "no reason measured yet.")))
+    text.append("")
+    with open(os.path.join(arguments.output, "performance.md"), "w", encoding="utf-8") as out:
+        out.write("\n".join(text))
+
+
+if __name__ == "__main__":
+    main()
