@@ -19,10 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -110,17 +108,6 @@ public:
     AbslMap& AbslOwners();
 #endif
 
-    /// A further object of this workload, made by `make` on first use under `name`.
-    template <class T, class Make> T& Extra(const std::string& name, Make make)
-    {
-        std::shared_ptr<void>& slot = m_extras[name];
-        if (!slot)
-        {
-            slot = std::make_shared<T>(make());
-        }
-        return *static_cast<T*>(slot.get());
-    }
-
     /// The workload of this kind and size, made on first use and kept for the whole run:
     /// with random interleaving any case may come next.
     static Workload& Get(IdKind kind, std::size_t size);
@@ -142,7 +129,6 @@ private:
 #if ZAVO_BENCH_HAVE_ABSL
     std::optional<AbslMap> m_abslOwners;
 #endif
-    std::map<std::string, std::shared_ptr<void>> m_extras;
 };
 
 /// `object` as the compiler can no longer see through: calls through it stay virtual, as
