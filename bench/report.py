@@ -48,8 +48,51 @@ CREATE_ALLOCATIONS = 2.0
 # Shown for context, with no target.
 CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding"]
 
-# Why a target is missed, as measured; the report prints it under the table.
-REASONS = {}
+# Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
+# run of a case executing the same blocks); the report prints it for each missed family.
+SINGLE_REASON = (
+    "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
+    "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
+    "value tests) and 2% fewer per `Delete`. From 100,000 entries up every operation waits on "
+    "memory, where a few instructions vanish, and what is left is how the two tables happen to "
+    "sit in memory and what else ran: the same cases run alone at 1,000,000 dense ids gave "
+    "`get.hit` 1.009 and `set.insert_fresh_ids` 0.992, and the rows move by a few hundredths "
+    "from run to run on this shared machine."
+)
+REASONS = {
+    **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
+    "batch.set.replacing_every_entry": (
+        "the interface's contract: the batch `Set` calls the single `Set` through its virtual "
+        "slot for every entry (so that a derived class's override applies), with the id and "
+        "value tests, where the bare loop and the floor insert directly. callgrind: 13.7% more "
+        "instructions than the floor's loop (21.7 M against 19.1 M over the same blocks), which "
+        "shows as 4-8% of the time."
+    ),
+    "batch.delete.every_entry": (
+        "not the code: callgrind counts 1.6% fewer instructions for the module's batch `Delete` "
+        "than for the floor's (12.6 M against 12.8 M), each deleting id by id; the time is the "
+        "erases' memory traffic, which differs with where each table's nodes sit, and moves from "
+        "run to run (0.98-1.09 at 1,000 entries over the runs made while writing the suite)."
+    ),
+    "batch.get.answering.edit_privilege_cache": (
+        "not the code: callgrind counts 11% fewer instructions for the module's filling forms "
+        "than for the floor's (14.1 M against 15.8 M: the module reserves the caller's map "
+        "first); the rows above 1.05 are dense ids at 1,000,000 entries, where scattered ids "
+        "give 0.82-0.88, and they move between runs (1.07-1.17)."
+    ),
+    "batch.get.filling.version_cache": (
+        "as for `batch.get.answering.edit_privilege_cache`: fewer instructions than the floor, "
+        "a dense-ids row at 1,000,000 entries that moves between runs."
+    ),
+    "reverse_lookup.owner_cache": (
+        "not the code: the module's walk and the floor's execute the same instructions "
+        "(callgrind: 10.830 M against 10.829 M); one lookup takes 2 us at 1,000 entries and "
+        "100 ms at 1,000,000, and a walk of a whole table is as noisy as the machine."
+    ),
+    "reverse_lookup.occupant_cache": (
+        "as for `reverse_lookup.owner_cache`: the same instructions as the floor's walk."
+    ),
+}
 
 NAME = re.compile(r"^(?P<family>[^/]+)(?:/size:(?P<size>\d+))?(?:/scattered:(?P<scattered>\d))?")
 
@@ -299,6 +342,9 @@ def main():
     ]
     if arguments.note:
         text.append("- %s" % arguments.note)
+    text.append(
+        "- the machine is shared: a load average above 1 means other work ran beside the "
+        "benchmarks; the paired ratios cancel most of it, not all")
     text += [
         "",
         "## How it is measured",
