@@ -59,6 +59,43 @@ TEST_F(ElementEditPrivilegeManagerTest, BatchGetAnswersWhetherEveryValidListedEl
     EXPECT_TRUE(warnings.Warnings().empty());
 }
 
+// The table handed back as the caller's map: the answer and the map are those a distinct
+// map gets, read from the table as it was before the call.
+TEST_F(ElementEditPrivilegeManagerTest, BatchGetIntoItsOwnTableAnswersAsIntoADistinctMap)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ElementId> ids;
+        bool answer;
+        ElementMap<bool> after;
+    };
+    const Case cases[] = {
+        {"all editable", Ids({1, 2}), true, {{ElementId(1), true}, {ElementId(2), true}}},
+        {"stored false", Ids({3, 1}), false, {{ElementId(1), true}, {ElementId(3), false}}},
+        {"absent, duplicate and invalid",
+         Ids({2, -1, 4, 2}),
+         false,
+         {{ElementId(2), true}, {ElementId(4), false}}},
+        {"invalid ids only", Ids({-1}), true, {}},
+    };
+    for (const Case& c : cases)
+    {
+        ElementEditPrivilegeManager own;
+        IElementEditPrivilegeManager& ownApi = own;
+        ownApi.Set(
+            ElementMap<bool>{{ElementId(1), true}, {ElementId(2), true}, {ElementId(3), false}});
+        ownApi.SetElementsLock(L"A", Ids({1}));
+        ElementMap<bool> distinct = ownApi.GetAll();
+        EXPECT_EQ(ownApi.Get(c.ids, distinct), c.answer) << c.name;
+        EXPECT_EQ(ownApi.Get(c.ids, ownApi.GetAll()), c.answer) << c.name;
+        EXPECT_EQ(ownApi.GetAll(), c.after) << c.name;
+        EXPECT_EQ(distinct, c.after) << c.name;
+        EXPECT_EQ(ownApi.GetAllElementsLock(), (ElementLockGroupMap{{L"A", Ids({1})}})) << c.name;
+    }
+    EXPECT_TRUE(warnings.Warnings().empty());
+}
+
 TEST_F(ElementEditPrivilegeManagerTest, LockGroupsHoldListsExactlyAsLastGiven)
 {
     api.SetElementsLock(L"A", Ids({7, 8}));

@@ -73,6 +73,40 @@ TEST_F(ElementVersionManagerTest, FillingGetLeavesTheCallersMapAloneOnlyForAnEmp
     EXPECT_TRUE(warnings.Warnings().empty());
 }
 
+// The table handed back as the caller's map: every answer is the one a distinct map gets,
+// read from the table as it was before the call.
+TEST_F(ElementVersionManagerTest, FillingGetIntoItsOwnTableAnswersAsIntoADistinctMap)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<ElementId> ids;
+        ElementMap<int> after;
+    };
+    const Case cases[] = {
+        {"some stored", Ids({7, 8}), {{ElementId(7), 3}, {ElementId(8), 4}}},
+        {"every stored, reordered",
+         Ids({9, 8, 7}),
+         {{ElementId(7), 3}, {ElementId(8), 4}, {ElementId(9), 5}}},
+        {"absent, duplicate and invalid",
+         Ids({7, -1, 10, 7}),
+         {{ElementId(7), 3}, {ElementId(10), -1}}},
+        {"invalid ids only", Ids({-1}), {}},
+    };
+    for (const Case& c : cases)
+    {
+        ElementVersionManager own;
+        IElementVersionManager& ownApi = own;
+        ownApi.Set(ElementMap<int>{{ElementId(7), 3}, {ElementId(8), 4}, {ElementId(9), 5}});
+        ElementMap<int> distinct = ownApi.GetAll();
+        ownApi.Get(c.ids, distinct);
+        ownApi.Get(c.ids, ownApi.GetAll());
+        EXPECT_EQ(ownApi.GetAll(), c.after) << c.name;
+        EXPECT_EQ(distinct, c.after) << c.name;
+    }
+    EXPECT_TRUE(warnings.Warnings().empty());
+}
+
 TEST_F(ElementVersionManagerTest, FillingGetCallsTheSingleGetThroughItsSlot)
 {
     CountingCache<ElementVersionManager, int> counting;

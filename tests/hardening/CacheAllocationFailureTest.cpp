@@ -331,14 +331,16 @@ template <class Traits> class FillingBatchGetTest : public CacheAllocationFailur
 using FillingBatchGetCaches = ::testing::Types<VersionTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(FillingBatchGetTest, FillingBatchGetCaches);
 
-TYPED_TEST(FillingBatchGetTest, FailureLeavesOnlyCorrectAnswersInTheCallersMap)
+TYPED_TEST(FillingBatchGetTest, FailureLeavesTheCallersMapAsItWas)
 {
     using Base = typename TestFixture::UnchangedOnFailure;
     using Map = typename TestFixture::Map;
     struct Case : Base
     {
         const std::vector<ElementId> ids = Ids({3, -1, 7, 1000, 3, 12, -9, 28, 1001, 0, 15, 21});
-        Map callers{{ElementId(900), TypeParam::Sample(1)}, {ElementId(7), TypeParam::Sample(2)}};
+        const Map callersBefore{{ElementId(900), TypeParam::Sample(1)},
+                                {ElementId(7), TypeParam::Sample(2)}};
+        Map callers = callersBefore;
         std::optional<bool> allEditable;
 
         typename TestFixture::Value Expected(const ElementId& id) const
@@ -362,11 +364,7 @@ TYPED_TEST(FillingBatchGetTest, FailureLeavesOnlyCorrectAnswersInTheCallersMap)
         void CheckAfterFailure()
         {
             Base::CheckAfterFailure();
-            for (const auto& [id, value] : callers)
-            {
-                EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id.AsInt64();
-                EXPECT_EQ(value, Expected(id)) << id.AsInt64();
-            }
+            EXPECT_EQ(callers, callersBefore);
         }
         void CheckAfterSuccess()
         {
@@ -388,6 +386,33 @@ TYPED_TEST(FillingBatchGetTest, FailureLeavesOnlyCorrectAnswersInTheCallersMap)
         }
     };
     EXPECT_GT(RunAtEveryFailurePoint(this->Name("Get(ids, map&)"), [] { return Case{}; }), 0U);
+}
+
+TYPED_TEST(FillingBatchGetTest, FailureIntoItsOwnTableLeavesTheCacheAsItWas)
+{
+    using Base = typename TestFixture::UnchangedOnFailure;
+    using Map = typename TestFixture::Map;
+    struct Case : Base
+    {
+        const std::vector<ElementId> ids = Ids({3, -1, 7, 1000, 3, 12, 1001, 0});
+        const Map table = this->cache.GetAll();
+
+        void Run() { this->api.Get(ids, this->api.GetAll()); }
+        void CheckAfterSuccess()
+        {
+            Map expected;
+            for (const ElementId& id : ids)
+            {
+                if (id.AsInt64() >= 0)
+                {
+                    const auto found = table.find(id);
+                    expected[id] = found == table.end() ? TypeParam::kNotFound : found->second;
+                }
+            }
+            EXPECT_EQ(this->cache.GetAll(), expected);
+        }
+    };
+    EXPECT_GT(RunAtEveryFailurePoint(this->Name("Get(ids, GetAll())"), [] { return Case{}; }), 0U);
 }
 
 // The reverse lookup from an owner or occupant to its elements.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace zavo::cache_detail
@@ -122,6 +123,18 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
         result.insert_or_assign(element, answer);
         onAnswer(answer);
     }
+}
+
+/// Filling batch Get: as GetEachInto, into a map built apart and then moved into `result`,
+/// so `result` may be the cache's own table: every answer is read before the table changes.
+/// When an allocation fails, `result` keeps its content.
+template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
+void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
+                      OnAnswer onAnswer = {})
+{
+    Map answers;
+    GetEachInto(cache, elements, answers, onAnswer);
+    result = std::move(answers);
 }
 
 /// Reverse lookup: every element whose value equals `value`, in the map's iteration order,

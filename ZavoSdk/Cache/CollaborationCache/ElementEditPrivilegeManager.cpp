@@ -76,11 +76,10 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
     {
         return true;
     }
-    privileges.clear();
     bool allEditable = true;
-    cache_detail::GetEachInto(*this, elements, privileges,
-                              [&allEditable](bool editable)
-                              { allEditable = allEditable && editable; });
+    cache_detail::GetEachReplacing(*this, elements, privileges,
+                                   [&allEditable](bool editable)
+                                   { allEditable = allEditable && editable; });
     return allEditable;
 }
 

@@ -43,7 +43,9 @@ public:
     void Delete(const ElementId& element) override;
     /// Fills `privileges` with Get(element) of each valid listed element (invalid ids are
     /// skipped silently) and answers whether all of them may be edited. An empty list answers
-    /// true and leaves `privileges` alone; otherwise `privileges` is emptied first.
+    /// true and leaves `privileges` alone; otherwise `privileges` ends up holding exactly the
+    /// answers, all read before it changes, so it may be GetAll(). A failed allocation leaves
+    /// it as it was.
     bool Get(const std::vector<ElementId>& elements, ElementMap<bool>& privileges) const override;
     /// The element's flag, or false. An invalid id is warned of.
     bool Get(const ElementId& element) const override;

@@ -64,8 +64,7 @@ void ElementVersionManager::Get(const std::vector<ElementId>& elements,
     {
         return;
     }
-    versions.clear();
-    cache_detail::GetEachInto(*this, elements, versions);
+    cache_detail::GetEachReplacing(*this, elements, versions);
 }
 
 int ElementVersionManager::Get(const ElementId& element) const

@@ -35,7 +35,8 @@ public:
     /// Each valid listed element with Get(element); invalid ids are skipped silently.
     const ElementMap<int> Get(const std::vector<ElementId>& elements) const override;
     /// As the returning form, into `versions`: left alone for an empty list, otherwise
-    /// emptied first.
+    /// replaced by the answers, all read before it changes, so it may be GetAll(). A failed
+    /// allocation leaves it as it was.
     void Get(const std::vector<ElementId>& elements, ElementMap<int>& versions) const override;
     /// The element's version, or -1. An invalid id is warned of.
     int Get(const ElementId& element) const override;
