@@ -99,10 +99,12 @@ TEST_F(ElementVersionManagerTest, FillingGetIntoItsOwnTableAnswersAsIntoADistinc
         IElementVersionManager& ownApi = own;
         ownApi.Set(ElementMap<int>{{ElementId(7), 3}, {ElementId(8), 4}, {ElementId(9), 5}});
         ElementMap<int> distinct = ownApi.GetAll();
+        distinct.max_load_factor(0.5F);
         ownApi.Get(c.ids, distinct);
         ownApi.Get(c.ids, ownApi.GetAll());
         EXPECT_EQ(ownApi.GetAll(), c.after) << c.name;
         EXPECT_EQ(distinct, c.after) << c.name;
+        EXPECT_EQ(distinct.max_load_factor(), 0.5F) << c.name << ": the caller's setting stays";
     }
     EXPECT_TRUE(warnings.Warnings().empty());
 }

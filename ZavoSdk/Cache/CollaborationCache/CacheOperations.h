@@ -127,12 +127,14 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
 
 /// Filling batch Get: as GetEachInto, into a map built apart and then moved into `result`,
 /// so `result` may be the cache's own table: every answer is read before the table changes.
-/// When an allocation fails, `result` keeps its content.
+/// When an allocation fails, `result` keeps its content. `result` keeps its maximum load
+/// factor, which the move would otherwise replace.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
                       OnAnswer onAnswer = {})
 {
     Map answers;
+    answers.max_load_factor(result.max_load_factor());
     GetEachInto(cache, elements, answers, onAnswer);
     result = std::move(answers);
 }
