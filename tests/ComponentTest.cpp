@@ -1,6 +1,7 @@
 // The component, in process: the add-in entry points, the four create operations with
 // their owning pointers and heap deleters, the text lookup, and MODULE_ID.
-#include "AllocationProbe.h"
+#include "AllocationHook.h"
+#include "CacheDescriptions.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/CollaborationCacheComponent.h"
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
@@ -10,7 +11,8 @@
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/ModuleTextRegistry.h"
 #include "StartGate.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 
@@ -32,39 +34,22 @@ namespace
 {
 
 // One per create operation: what it makes, and a value that its cache stores.
-template <class CacheClass, class InterfaceClass, class ValueType, ValueType kStoredValue,
-          ValueType kNotFoundValue,
-          OwnerPtr<InterfaceClass> (ICollaborationCacheComponent::*kCreate)() const>
-struct Creation
+template <class CacheClass, DescriptionOf<CacheClass>::Value kStoredValue>
+struct Creation : DescriptionOf<CacheClass>
 {
     using Cache = CacheClass;
-    using Interface = InterfaceClass;
-    using Value = ValueType;
-    static constexpr Value kStored = kStoredValue;
-    static constexpr Value kNotFound = kNotFoundValue;
-    static OwnerPtr<Interface> Create(const ICollaborationCacheComponent& component)
+    static constexpr typename DescriptionOf<CacheClass>::Value kStored = kStoredValue;
+    static OwnerPtr<typename DescriptionOf<CacheClass>::Interface>
+    Create(const ICollaborationCacheComponent& component)
     {
-        return (component.*kCreate)();
+        return (component.*DescriptionOf<CacheClass>::kCreate)();
     }
 };
 
-struct VersionCreation : Creation<ElementVersionManager, IElementVersionManager, int, 3, -1,
-                                  &ICollaborationCacheComponent::CreateElementVersionManager>
-{
-};
-struct OwnerCreation : Creation<ElementOwnerManager, IElementOwnerManager, long long, 42, -1,
-                                &ICollaborationCacheComponent::CreateElementOwnerManager>
-{
-};
-struct EditPrivilegeCreation
-    : Creation<ElementEditPrivilegeManager, IElementEditPrivilegeManager, bool, true, false,
-               &ICollaborationCacheComponent::CreateElementEditPrivilegeManager>
-{
-};
-struct OccupantCreation : Creation<ElementOccupantManager, IElementOccupantManager, long long, 42,
-                                   -1, &ICollaborationCacheComponent::CreateElementOccupantManager>
-{
-};
+using VersionCreation = Creation<ElementVersionManager, 3>;
+using OwnerCreation = Creation<ElementOwnerManager, 42>;
+using EditPrivilegeCreation = Creation<ElementEditPrivilegeManager, true>;
+using OccupantCreation = Creation<ElementOccupantManager, 42>;
 
 /// The component as a host gets it: registered by InitializeAddin.
 class ComponentTest : public ::testing::Test
@@ -160,7 +145,7 @@ TYPED_TEST(CreateOperationTest, DestroyingTheOwnerDestroysTheCacheAndThenFreesTh
     const void* cache = this->CacheOf(owner);
     const void* deleter = owner.GetDeleter();
 
-    AllocationProbe probe;
+    AllocationWatch probe;
     owner.Reset();
     const std::vector<AllocationEvent> events = probe.Events();
     ASSERT_EQ(events.size(), 2U);
@@ -182,17 +167,17 @@ TYPED_TEST(CreateOperationTest, QueryObjectWithTheCachesClassTypeGivesTheCacheIt
 // leaves nothing allocated; the deleter's would leak the new cache unless it is destroyed.
 TYPED_TEST(CreateOperationTest, FailedAllocationPassesOnAndLeaksNothing)
 {
-    AllocationProbe probe;
+    AllocationWatch probe;
     {
         const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
     }
-    const int allocations = probe.AllocationCount();
+    const int allocations = static_cast<int>(probe.Allocations());
     ASSERT_GE(allocations, 2) << "at least the cache and its deleter";
 
     for (int failing = 1; failing <= allocations; ++failing)
     {
         probe.Restart();
-        probe.FailNthAllocation(failing);
+        probe.FailNthAllocation(static_cast<std::uint64_t>(failing));
         EXPECT_THROW(static_cast<void>(this->Create()), std::bad_alloc) << failing;
         EXPECT_EQ(probe.OutstandingCount(), 0) << "allocation " << failing << " failed";
     }
@@ -209,7 +194,7 @@ TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
 
     const void* cache = this->CacheOf(owner);
     const void* deleter = owner.GetDeleter();
-    AllocationProbe probe;
+    AllocationWatch probe;
     owner.Reset();
     const std::vector<AllocationEvent> events = probe.Events();
     for (const void* address : {cache, deleter})

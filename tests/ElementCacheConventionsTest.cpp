@@ -1,7 +1,8 @@
 // Behaviour every cache class shares, run against each class through its platform interface.
 #include "CacheTraits.h"
 #include "StartGate.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include "zavo/UniqueString.h"
 #include "zavo/WeakReferenceable.h"
@@ -109,7 +110,7 @@ TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefus
     for (int index = 0; index < 1000; ++index)
     {
         refused.emplace(ElementId(-1 - index), this->S(0));
-        if constexpr (requires { TypeParam::kRefusedValueMessage; })
+        if constexpr (TypeParam::kRefusedValue.has_value())
         {
             refused.emplace(ElementId(index), TypeParam::kNotFound);
         }

@@ -1,7 +1,7 @@
 // The module text registry: find, set, remove and clear under one lock, with texts handed
 // out as pointers into the table's own storage.
 #include "CollaborationCache/ModuleTextRegistry.h"
-#include "AllocationProbe.h"
+#include "AllocationHook.h"
 #include "StartGate.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +154,7 @@ TEST_F(ModuleTextRegistryTest, FailedAllocationChangesNothingAndReleasesTheLock)
 {
     const wchar_t* old = ModuleTextRegistry::SetText(1, L"old", false);
     {
-        AllocationProbe probe;
+        AllocationWatch probe;
         probe.FailNthAllocation(1);
         EXPECT_THROW(ModuleTextRegistry::SetText(2, L"new entry", false), std::bad_alloc);
         probe.FailNthAllocation(1);

@@ -12,13 +12,9 @@ const char* KindName(const AnyCache& cache)
 std::string KindNames()
 {
     std::string names;
-    for (const char* name : {CacheKind<zavo::IElementOwnerManager>::kName,
-                             CacheKind<zavo::IElementOccupantManager>::kName,
-                             CacheKind<zavo::IElementVersionManager>::kName,
-                             CacheKind<zavo::IElementEditPrivilegeManager>::kName})
-    {
-        names += (names.empty() ? "" : ", ") + std::string(name);
-    }
+    [&names]<class... Interfaces>(zavo::TypeList<Interfaces...>) {
+        ((names += (names.empty() ? "" : ", ") + std::string(CacheKind<Interfaces>::kName)), ...);
+    }(zavo::CacheInterfaces{});
     return names;
 }
 

@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "ReferenceModels.h"
+#include "WarningSinks.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -428,7 +429,7 @@ private:
     }
 
     FuzzInput& m_input;
-    WarningRecorder m_recorder;
+    testing::WarningCapture m_recorder;
     std::vector<ExpectedWarning> m_expected;
     std::array<Slot, 2> m_slots;
 };

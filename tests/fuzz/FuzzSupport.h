@@ -94,28 +94,4 @@ struct ExpectedWarning
     friend bool operator==(const ExpectedWarning&, const ExpectedWarning&) = default;
 };
 
-/// Installed as the warning sink for its lifetime; keeps every warning reported.
-class WarningRecorder final : public IDebugWarningSink
-{
-public:
-    WarningRecorder() noexcept : m_previous(DebugMessageMgr::InstallSink(this)) {}
-    ~WarningRecorder() { DebugMessageMgr::InstallSink(m_previous); }
-    WarningRecorder(const WarningRecorder&) = delete;
-    WarningRecorder& operator=(const WarningRecorder&) = delete;
-
-    void OnDebugWarning(const DebugWarning& warning) override { m_warnings.push_back(warning); }
-
-    /// The warnings since the last call, which forgets them.
-    std::vector<DebugWarning> Take()
-    {
-        std::vector<DebugWarning> taken;
-        taken.swap(m_warnings);
-        return taken;
-    }
-
-private:
-    IDebugWarningSink* m_previous;
-    std::vector<DebugWarning> m_warnings;
-};
-
 } // namespace zavo::fuzz

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-namespace zavo::hardening
+namespace zavo::testing
 {
 namespace
 {
@@ -175,4 +175,4 @@ TEST_F(ComponentAllocationFailureTest, EveryCreateOperationLeaksNothingWhenAnAll
 }
 
 } // namespace
-} // namespace zavo::hardening
+} // namespace zavo::testing

@@ -2,7 +2,8 @@
 // ClassType from many threads at once, and distinct caches used on distinct threads.
 #include "CacheTraits.h"
 #include "StartGate.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include "zavo/UniqueString.h"
 

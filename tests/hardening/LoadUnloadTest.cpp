@@ -1,9 +1,10 @@
 // The built module loaded, initialised, used, uninitialised and unloaded many times in one
 // process through the real loader: nothing it allocated stays behind, and the teardowns it
 // registers at load (the text registry's table) run at each unload, in reverse order.
-#include "AllocationFailureInjector.h"
+#include "AllocationHook.h"
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
+#include "WarningSinks.h"
 
 #include "zavo/DebugMessageMgr.h"
 #include "zavo/ICollaborationCacheComponent.h"
@@ -19,7 +20,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace zavo::hardening
+namespace zavo::testing
 {
 namespace
 {
@@ -33,13 +34,6 @@ constexpr bool kHeapTotalsSeeTheModule = false;
 #else
 constexpr bool kHeapTotalsSeeTheModule = true;
 #endif
-
-class CountingSink final : public IDebugWarningSink
-{
-public:
-    void OnDebugWarning(const DebugWarning& /*warning*/) override { ++count; }
-    int count = 0;
-};
 
 #if defined(__linux__)
 
@@ -103,7 +97,7 @@ void UseEveryCache(const ICollaborationCacheComponent& component)
 
 TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnload)
 {
-    CountingSink warnings;
+    WarningCounter warnings;
     IDebugWarningSink* previous = DebugMessageMgr::InstallSink(&warnings);
     HeapTotals afterFirstCycle;
     HeapTotals afterLastCycle;
@@ -164,7 +158,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
         }
     }
     DebugMessageMgr::InstallSink(previous);
-    EXPECT_EQ(warnings.count, 3 * (kCycles + 1));
+    EXPECT_EQ(warnings.Count(), 3 * (kCycles + 1));
 #if defined(__linux__)
     std::printf("[load/unload] %d cycles; teardowns the module registered at each load: %zu, "
                 "run at each unload in reverse order\n",
@@ -178,7 +172,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
 }
 
 } // namespace
-} // namespace zavo::hardening
+} // namespace zavo::testing
 
 #if defined(__linux__)
 // Replaces the C library's __cxa_atexit for this program and every library it loads; the
@@ -191,21 +185,20 @@ extern "C" __attribute__((visibility("default"))) int __cxa_atexit(void (*functi
 {
     using Register = int (*)(void (*)(void*), void*, void*);
     static const auto real = reinterpret_cast<Register>(dlsym(RTLD_NEXT, "__cxa_atexit"));
-    using zavo::hardening::g_teardowns;
+    using zavo::testing::g_teardowns;
     Dl_info where{};
     if (g_teardowns.recording && dladdr(object, &where) != 0 && where.dli_fname != nullptr &&
-        std::filesystem::path(where.dli_fname).filename() ==
-            zavo::hardening::kModulePath.filename())
+        std::filesystem::path(where.dli_fname).filename() == zavo::testing::kModulePath.filename())
     {
         auto* teardown =
-            static_cast<zavo::hardening::Teardown*>(std::malloc(sizeof(zavo::hardening::Teardown)));
+            static_cast<zavo::testing::Teardown*>(std::malloc(sizeof(zavo::testing::Teardown)));
         if (teardown == nullptr)
         {
             return -1;
         }
         *teardown = {function, object, g_teardowns.next++};
         g_teardowns.registered.push_back(teardown->registration);
-        return real(&zavo::hardening::RunTeardown, teardown, library);
+        return real(&zavo::testing::RunTeardown, teardown, library);
     }
     return real(function, object, library);
 }

@@ -1,7 +1,7 @@
 // The host's script interpreter on the component in this process, where a test can reach
 // what a host cannot: texts in the module's registry, and every allocation.
 #include "ScriptInterpreter.h"
-#include "AllocationProbe.h"
+#include "AllocationHook.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/ModuleTextRegistry.h"
@@ -74,7 +74,7 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
     FixedBuffer<256> errorBuffer;
     std::ostream fixedOut(&outBuffer);
     std::ostream fixedErrors(&errorBuffer);
-    zavo::testing::AllocationProbe probe;
+    zavo::testing::AllocationWatch probe;
     {
         ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, fixedOut);
         EXPECT_EQ(interpreter.RunScript(script, "faulty", fixedErrors), 1);
