@@ -1,6 +1,6 @@
 // The module text registry: find, set, remove and clear under one lock, with texts handed
 // out as pointers into the table's own storage.
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 #include "AllocationHook.h"
 #include "StartGate.h"
 

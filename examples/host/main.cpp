@@ -19,8 +19,8 @@
 namespace
 {
 
-using collabcache_host::AddinSession;
 using collabcache_host::ScriptInterpreter;
+using zavo::loader::AddinSession;
 
 constexpr int kScriptFault = 1;
 constexpr int kUsageOrSetupFault = 2;
@@ -86,7 +86,7 @@ Options ParseOptions(const std::vector<std::string>& arguments)
 std::filesystem::path DefaultModulePath()
 {
     // The module's path relative to this program's directory in the build tree.
-    return collabcache_host::ExecutableDirectory() / COLLABCACHE_DEFAULT_MODULE;
+    return zavo::loader::ExecutableDirectory() / COLLABCACHE_DEFAULT_MODULE;
 }
 
 int RunDemonstration(const std::filesystem::path& modulePath)

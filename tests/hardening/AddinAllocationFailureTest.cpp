@@ -4,7 +4,7 @@
 #include "FailurePoints.h"
 
 #include "CollaborationCache/AddinEntry.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

@@ -5,7 +5,7 @@
 #include "StartGate.h"
 
 #include "CollaborationCache/AddinEntry.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 #include "zavo/OwnerPtr.h"

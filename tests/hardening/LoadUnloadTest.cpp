@@ -108,15 +108,15 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
         g_teardowns.recording = true;
 #endif
         {
-            collabcache_host::ModuleLibrary library(kModulePath);
+            loader::ModuleLibrary library(kModulePath);
 #if defined(__linux__)
             g_teardowns.recording = false;
             ASSERT_FALSE(g_teardowns.registered.empty()) << "the registry's table has one";
 #endif
-            const auto initialize = library.FunctionNamed<collabcache_host::AddinEntryFunction>(
-                collabcache_host::kInitializeAddinSymbol);
-            const auto unInitialize = library.FunctionNamed<collabcache_host::AddinEntryFunction>(
-                collabcache_host::kUnInitializeAddinSymbol);
+            const auto initialize =
+                library.FunctionNamed<loader::AddinEntryFunction>(loader::kInitializeAddinSymbol);
+            const auto unInitialize =
+                library.FunctionNamed<loader::AddinEntryFunction>(loader::kUnInitializeAddinSymbol);
             ASSERT_NE(initialize, nullptr);
             ASSERT_NE(unInitialize, nullptr);
 
@@ -131,8 +131,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             EXPECT_TRUE(g_teardowns.ran.empty()) << "torn down before the unload";
 #endif
             library.Close();
-            ASSERT_FALSE(collabcache_host::ModuleLibrary::IsLoaded(kModulePath))
-                << "cycle " << cycle;
+            ASSERT_FALSE(loader::ModuleLibrary::IsLoaded(kModulePath)) << "cycle " << cycle;
         }
 #if defined(__linux__)
         EXPECT_EQ(g_teardowns.ran,

@@ -4,7 +4,7 @@
 #include "AllocationHook.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 //
 // A replaced operator new only sees allocations of code linked into the same program: on
 // Windows a DLL with its own C++ runtime keeps its own, so the code under test is compiled
-// into the test program (target `collaboration_cache_compiled_in`).
+// into the test program (target `zavo_cache_module_static`).
 
 #include <cstdint>
 #include <new>

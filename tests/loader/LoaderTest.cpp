@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-namespace collabcache_host
+namespace zavo::loader
 {
 namespace
 {
@@ -139,4 +139,4 @@ TEST(LoaderTest, LoadsAfreshAfterBeingUnloaded)
 }
 
 } // namespace
-} // namespace collabcache_host
+} // namespace zavo::loader
