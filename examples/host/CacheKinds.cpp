@@ -1,6 +1,6 @@
 #include "CacheKinds.h"
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 const char* KindName(const AnyCache& cache)
@@ -18,4 +18,4 @@ std::string KindNames()
     return names;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

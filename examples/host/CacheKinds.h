@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <variant>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// The name of a kind's value in usage and error texts.
@@ -29,7 +29,7 @@ template <class Interface> struct CacheKind : zavo::CacheDescription<Interface>
 {
     using Value = typename zavo::CacheDescription<Interface>::Value;
     static constexpr const char* kName = zavo::CacheDescription<Interface>::kKindName;
-    static constexpr const char* kValueName = collabcache_host::kValueName<Interface>;
+    static constexpr const char* kValueName = zavo::host::kValueName<Interface>;
 
     static Value Parse(const std::string& word)
     {
@@ -64,4 +64,4 @@ const char* KindName(const AnyCache& cache);
 /// "owner, occupant, version, edit-privilege".
 std::string KindNames();
 
-} // namespace collabcache_host
+} // namespace zavo::host

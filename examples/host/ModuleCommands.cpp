@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 AnyCache& ScriptContext::CacheNamed(const std::string& name)
@@ -167,4 +167,4 @@ std::span<const ScriptCommand> ModuleCommands()
     return kModuleCommands;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// A fault of one script line: the run stops and the message is shown with the line.
@@ -13,4 +13,4 @@ public:
     explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
 };
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 namespace
@@ -142,4 +142,4 @@ std::string ScriptInterpreter::CommandHelp()
     return help;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

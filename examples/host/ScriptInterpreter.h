@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// Runs the commands of the script language against a registered component. Results and
@@ -41,4 +41,4 @@ private:
     ScriptContext m_context;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::host

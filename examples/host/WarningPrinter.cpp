@@ -2,7 +2,7 @@
 
 #include "zavo/WideText.h"
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 WarningPrinter::WarningPrinter(std::ostream& out)
@@ -22,4 +22,4 @@ void WarningPrinter::OnDebugWarning(const zavo::DebugWarning& warning)
           << zavo::ToUtf8(warning.date) << "]\n";
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

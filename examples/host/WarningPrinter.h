@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// While alive, the platform's debug warnings are printed to `out` as they happen, one
@@ -24,4 +24,4 @@ private:
     zavo::IDebugWarningSink* m_previous;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -1,4 +1,4 @@
-// collabcache-host: loads the CollaborationCache module as the platform does and runs a
+// zavo-host: loads the CollaborationCache module as the platform does and runs a
 // demonstration or a script of commands against the component it registers.
 #include "AddinSession.h"
 #include "Demonstration.h"
@@ -19,7 +19,7 @@
 namespace
 {
 
-using collabcache_host::ScriptInterpreter;
+using zavo::host::ScriptInterpreter;
 using zavo::loader::AddinSession;
 
 constexpr int kScriptFault = 1;
@@ -34,7 +34,7 @@ struct Options
 
 std::string Usage()
 {
-    return "Usage: collabcache-host [--module LIBRARY] [--script FILE | --script -] | --help\n"
+    return "Usage: zavo-host [--module LIBRARY] [--script FILE | --script -] | --help\n"
            "\n"
            "Loads the CollaborationCache module (by default the one built beside this\n"
            "program), calls InitializeAddin, and takes the component it registers.\n"
@@ -86,7 +86,7 @@ Options ParseOptions(const std::vector<std::string>& arguments)
 std::filesystem::path DefaultModulePath()
 {
     // The module's path relative to this program's directory in the build tree.
-    return zavo::loader::ExecutableDirectory() / COLLABCACHE_DEFAULT_MODULE;
+    return zavo::loader::ExecutableDirectory() / ZAVO_DEFAULT_MODULE;
 }
 
 int RunDemonstration(const std::filesystem::path& modulePath)
@@ -95,11 +95,11 @@ int RunDemonstration(const std::filesystem::path& modulePath)
               << " by path and calling its InitializeAddin.\n";
     AddinSession session(modulePath);
     std::cout << "The module registered its component; MODULE_ID is "
-              << collabcache_host::GuidText(session.ModuleId()) << ".\n"
+              << zavo::host::GuidText(session.ModuleId()) << ".\n"
               << "Each command below calls the component or one cache through its interface.\n\n";
     {
         ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
-        std::istringstream script{std::string(collabcache_host::DemonstrationScript())};
+        std::istringstream script{std::string(zavo::host::DemonstrationScript())};
         if (interpreter.RunScript(script, "demonstration", std::cerr) != 0)
         {
             return kScriptFault;
@@ -118,7 +118,7 @@ int RunScriptFile(const std::filesystem::path& modulePath, const std::string& sc
         file.open(scriptPath);
         if (!file)
         {
-            std::cerr << "collabcache-host: cannot open the script " << scriptPath << '\n';
+            std::cerr << "zavo-host: cannot open the script " << scriptPath << '\n';
             return kUsageOrSetupFault;
         }
     }
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     }
     catch (const std::invalid_argument& error)
     {
-        std::cerr << "collabcache-host: " << error.what() << "\n\n" << Usage();
+        std::cerr << "zavo-host: " << error.what() << "\n\n" << Usage();
         return kUsageOrSetupFault;
     }
     if (options.help)
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
 
     try
     {
-        const collabcache_host::WarningPrinter warnings(std::cout);
+        const zavo::host::WarningPrinter warnings(std::cout);
         const std::filesystem::path modulePath = options.module.value_or(DefaultModulePath());
         return options.script ? RunScriptFile(modulePath, *options.script)
                               : RunDemonstration(modulePath);
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     catch (const std::exception& error)
     {
         std::cout.flush();
-        std::cerr << "collabcache-host: " << error.what() << '\n';
+        std::cerr << "zavo-host: " << error.what() << '\n';
         return kUsageOrSetupFault;
     }
 }

@@ -25,7 +25,7 @@ namespace zavo::testing
 namespace
 {
 
-const std::filesystem::path kModulePath = COLLABORATION_CACHE_MODULE_PATH;
+const std::filesystem::path kModulePath = ZAVO_MODULE_PATH;
 
 constexpr int kCycles = 100;
 

@@ -14,7 +14,7 @@
 #include <streambuf>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::host
 {
 namespace
 {
@@ -86,4 +86,4 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
 }
 
 } // namespace
-} // namespace collabcache_host
+} // namespace zavo::host
