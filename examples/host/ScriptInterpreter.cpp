@@ -1,6 +1,11 @@
 #include "ScriptInterpreter.h"
 
+#include "zavo/WideText.h"
+
 #include <algorithm>
+#include <ios>
+#include <istream>
+#include <new>
 
 namespace zavo::host
 {
@@ -9,6 +14,7 @@ namespace
 {
 
 constexpr std::string_view kSpaces = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const ScriptCommand* FindCommand(const std::string& name)
 {
@@ -35,6 +41,31 @@ std::string_view Trimmed(std::string_view line)
     return line.substr(first, line.find_last_not_of(kSpaces) - first + 1);
 }
 
+/// For its lifetime, a read that fails throws what made it fail instead of only marking the
+/// stream bad: memory running out while a line is read is told from a read error.
+class ThrowingReads
+{
+public:
+    explicit ThrowingReads(std::istream& stream) : m_stream(stream), m_before(stream.exceptions())
+    {
+        stream.exceptions(m_before | std::ios_base::badbit);
+    }
+    ~ThrowingReads() { m_stream.exceptions(m_before); }
+    ThrowingReads(const ThrowingReads&) = delete;
+    ThrowingReads& operator=(const ThrowingReads&) = delete;
+
+private:
+    std::istream& m_stream;
+    std::ios_base::iostate m_before;
+};
+
+// The platform's codec turns every malformed sequence into U+FFFD, so exactly a well-formed
+// text comes back unchanged.
+bool IsUtf8(std::string_view text)
+{
+    return zavo::ToUtf8(zavo::FromUtf8(text)) == text;
+}
+
 } // namespace
 
 ScriptInterpreter::ScriptInterpreter(const zavo::ICollaborationCacheComponent& component,
@@ -50,6 +81,11 @@ ScriptInterpreter::~ScriptInterpreter()
 
 void ScriptInterpreter::RunLine(std::string_view line)
 {
+    // Distinct malformed texts would otherwise reach the module as one and the same text.
+    if (!IsUtf8(line))
+    {
+        throw ScriptError("the line is not valid UTF-8 text");
+    }
     line = Trimmed(line);
     if (line.empty() || line.front() == '#')
     {
@@ -76,33 +112,59 @@ void ScriptInterpreter::RunLine(std::string_view line)
     }
     catch (const ScriptError& error)
     {
-        throw ScriptError(std::string(command->name) + ": " + error.what());
+        throw ScriptError(std::string(command->name) + ": " + error.Message());
     }
 }
 
-int ScriptInterpreter::RunScript(std::istream& script, const std::string& scriptName,
-                                 std::ostream& errors)
+ScriptEnd ScriptInterpreter::RunScript(std::istream& script, const std::string& scriptName,
+                                       std::ostream& errors)
 {
     int lineNumber = 0;
-    for (std::string line; std::getline(script, line);)
+    const auto report = [&](std::string_view message)
     {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
+        m_context.out.flush();
+        errors << scriptName << ':' << lineNumber << ": " << message << std::endl;
+    };
+    try
+    {
+        const ThrowingReads throwingReads(script);
+        std::string line;
+        for (;;)
         {
-            line.pop_back();
-        }
-        try
-        {
+            ++lineNumber;
+            if (!std::getline(script, line))
+            {
+                return ScriptEnd::kDone;
+            }
+            if (lineNumber == 1 && line.starts_with(kByteOrderMark))
+            {
+                line.erase(0, kByteOrderMark.size());
+            }
+            if (!line.empty() && line.back() == '\r')
+            {
+                line.pop_back();
+            }
             RunLine(line);
-        }
-        catch (const ScriptError& error)
-        {
-            m_context.out.flush();
-            errors << scriptName << ':' << lineNumber << ": " << error.what() << std::endl;
-            return 1;
+            if (m_context.out.bad())
+            {
+                return ScriptEnd::kWriteFault;
+            }
         }
     }
-    return 0;
+    catch (const ScriptError& error)
+    {
+        report(error.Message());
+        return ScriptEnd::kFaultyLine;
+    }
+    catch (const std::bad_alloc&)
+    {
+        report("out of memory");
+        return ScriptEnd::kOutOfMemory;
+    }
+    catch (const std::ios_base::failure&)
+    {
+        return ScriptEnd::kReadFault;
+    }
 }
 
 void ScriptInterpreter::DestroyAll() noexcept

@@ -10,6 +10,20 @@
 namespace zavo::host
 {
 
+/// How a run of a script ended.
+enum class ScriptEnd
+{
+    kDone,
+    /// A line was faulty; its fault was reported.
+    kFaultyLine,
+    /// The memory ran out while a line ran; that was reported with the line.
+    kOutOfMemory,
+    /// The script could not be read; nothing was reported.
+    kReadFault,
+    /// The output could not be written; nothing was reported.
+    kWriteFault,
+};
+
 /// Runs the commands of the script language against a registered component. Results and
 /// the debug warnings they cause go to `out`, in the order they happen.
 class ScriptInterpreter
@@ -24,12 +38,15 @@ public:
 
     /// Runs one line: a command is shown after "> ", then run; "echo" prints its text; a
     /// blank line or one whose first word starts with # does nothing. Throws ScriptError
-    /// for a fault of the line, before the command has changed anything.
+    /// for a fault of the line (text that is not UTF-8 among them), before the command has
+    /// changed anything.
     void RunLine(std::string_view line);
 
-    /// Runs every line of `script` until the end or the first faulty line, which is
-    /// reported to `errors` as "NAME:LINE: message". Returns 0, or 1 after a fault.
-    int RunScript(std::istream& script, const std::string& scriptName, std::ostream& errors);
+    /// Runs every line of `script` until the end, the first faulty line, or the first line
+    /// after which the output has failed. A UTF-8 byte-order mark before the first line is
+    /// skipped. A faulty line, and a line that ran out of memory, are reported to `errors`
+    /// as "NAME:LINE: message".
+    ScriptEnd RunScript(std::istream& script, const std::string& scriptName, std::ostream& errors);
 
     /// Destroys every cache still held.
     void DestroyAll() noexcept;

@@ -7,6 +7,7 @@
 #include "ScriptInterpreter.h"
 #include "WarningPrinter.h"
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -19,11 +20,13 @@
 namespace
 {
 
+using zavo::host::ScriptEnd;
 using zavo::host::ScriptInterpreter;
 using zavo::loader::AddinSession;
 
 constexpr int kScriptFault = 1;
 constexpr int kUsageOrSetupFault = 2;
+constexpr int kRunFault = 3;
 
 struct Options
 {
@@ -44,7 +47,8 @@ std::string Usage()
            "The first faulty line stops the run. At the end every cache is destroyed,\n"
            "then UnInitializeAddin is called and the module unloaded.\n"
            "\n"
-           "Exit status: 0 done, 1 a faulty script line, 2 a usage or loading fault.\n"
+           "Exit status: 0 done, 1 a faulty script line, 2 a usage or loading fault,\n"
+           "3 the script could not be read, the output not written or the memory ran out.\n"
            "\n";
 }
 
@@ -89,6 +93,26 @@ std::filesystem::path DefaultModulePath()
     return zavo::loader::ExecutableDirectory() / ZAVO_DEFAULT_MODULE;
 }
 
+/// The exit status for how a script ended. A read fault is reported here; a write fault is
+/// left to the final check of the output.
+int ExitStatus(ScriptEnd end, const std::string& scriptName)
+{
+    switch (end)
+    {
+    case ScriptEnd::kDone:
+        return 0;
+    case ScriptEnd::kFaultyLine:
+        return kScriptFault;
+    case ScriptEnd::kReadFault:
+        std::cerr << "zavo-host: cannot read the script " << scriptName << '\n';
+        return kRunFault;
+    case ScriptEnd::kOutOfMemory:
+    case ScriptEnd::kWriteFault:
+        break;
+    }
+    return kRunFault;
+}
+
 int RunDemonstration(const std::filesystem::path& modulePath)
 {
     std::cout << "Loading " << modulePath.filename().string()
@@ -100,9 +124,10 @@ int RunDemonstration(const std::filesystem::path& modulePath)
     {
         ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
         std::istringstream script{std::string(zavo::host::DemonstrationScript())};
-        if (interpreter.RunScript(script, "demonstration", std::cerr) != 0)
+        const ScriptEnd end = interpreter.RunScript(script, "demonstration", std::cerr);
+        if (end != ScriptEnd::kDone)
         {
-            return kScriptFault;
+            return ExitStatus(end, "demonstration");
         }
     }
     session.End();
@@ -112,9 +137,16 @@ int RunDemonstration(const std::filesystem::path& modulePath)
 
 int RunScriptFile(const std::filesystem::path& modulePath, const std::string& scriptPath)
 {
+    const bool fromStandardInput = scriptPath == "-";
     std::ifstream file;
-    if (scriptPath != "-")
+    if (!fromStandardInput)
     {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(scriptPath, ignored))
+        {
+            std::cerr << "zavo-host: the script " << scriptPath << " is a directory\n";
+            return kUsageOrSetupFault;
+        }
         file.open(scriptPath);
         if (!file)
         {
@@ -122,14 +154,54 @@ int RunScriptFile(const std::filesystem::path& modulePath, const std::string& sc
             return kUsageOrSetupFault;
         }
     }
-    std::istream& script = scriptPath == "-" ? std::cin : file;
+    std::istream& script = fromStandardInput ? std::cin : file;
     AddinSession session(modulePath);
     ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
-    const int status =
-        interpreter.RunScript(script, scriptPath == "-" ? "<stdin>" : scriptPath, std::cerr);
+    ScriptEnd end =
+        interpreter.RunScript(script, fromStandardInput ? "<stdin>" : scriptPath, std::cerr);
+    // std::cin reads through the C library's stdin, whose read errors end it as end of file.
+    if (end == ScriptEnd::kDone && fromStandardInput && std::ferror(stdin) != 0)
+    {
+        end = ScriptEnd::kReadFault;
+    }
     interpreter.DestroyAll();
     session.End();
-    return status;
+    return ExitStatus(end, fromStandardInput ? "from standard input" : scriptPath);
+}
+
+/// Whether everything written to standard output got there.
+bool OutputWritten()
+{
+    std::cout.flush();
+    return !std::cout.fail() && std::ferror(stdout) == 0;
+}
+
+int Run(const Options& options)
+{
+    if (options.help)
+    {
+        std::cout << Usage() << ScriptInterpreter::CommandHelp();
+        return 0;
+    }
+    try
+    {
+        const zavo::host::WarningPrinter warnings(std::cout);
+        const std::filesystem::path modulePath = options.module.value_or(DefaultModulePath());
+        return options.script ? RunScriptFile(modulePath, *options.script)
+                              : RunDemonstration(modulePath);
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cout.flush();
+        std::cerr << "zavo-host: out of memory\n";
+        return kRunFault;
+    }
+    catch (const std::exception& error)
+    {
+        std::cout.flush();
+        std::cerr << "zavo-host: " << error.what() << '\n';
+        return kUsageOrSetupFault;
+    }
 }
 
 } // namespace
@@ -146,23 +218,11 @@ int main(int argc, char** argv)
         std::cerr << "zavo-host: " << error.what() << "\n\n" << Usage();
         return kUsageOrSetupFault;
     }
-    if (options.help)
+    const int status = Run(options);
+    if (!OutputWritten())
     {
-        std::cout << Usage() << ScriptInterpreter::CommandHelp();
-        return 0;
+        std::cerr << "zavo-host: cannot write to standard output\n";
+        return kRunFault;
     }
-
-    try
-    {
-        const zavo::host::WarningPrinter warnings(std::cout);
-        const std::filesystem::path modulePath = options.module.value_or(DefaultModulePath());
-        return options.script ? RunScriptFile(modulePath, *options.script)
-                              : RunDemonstration(modulePath);
-    }
-    catch (const std::exception& error)
-    {
-        std::cout.flush();
-        std::cerr << "zavo-host: " << error.what() << '\n';
-        return kUsageOrSetupFault;
-    }
+    return status;
 }

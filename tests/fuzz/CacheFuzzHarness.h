@@ -1,13 +1,12 @@
 #pragma once
 
 // The differential program run by each cache's fuzz target: the input bytes become a
-// sequence of operations, each applied to two caches of the class under test and to their
-// reference models; every result, every warning and the whole state of both caches are
-// compared after each operation.
+// sequence of operations, each applied to one of two caches of the class under test (or
+// both, for a copy or a move) and to their reference models; every result, every warning
+// and the whole state of each cache the operation reached are compared after it.
 
 #include "FuzzSupport.h"
 #include "ReferenceModels.h"
-#include "WarningSinks.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -80,27 +79,46 @@ template <class Subject> class CacheProgram
     };
 
 public:
-    explicit CacheProgram(FuzzInput& input) : m_input(input) {}
+    explicit CacheProgram(FuzzInput& input)
+        : m_input(input),
+          m_recorder(WarningSource{Subject::kRules.className,
+                                   Subject::kRules.sourceFile,
+                                   Subject::kRules.author,
+                                   {reference::kInvalidIdMessage, Subject::kRules.refusedMessage}})
+    {
+    }
 
     void Run()
     {
         constexpr int kMostSteps = 256;
         for (int step = 0; step < kMostSteps && !m_input.AtEnd(); ++step)
         {
+            m_reached = {};
             Step();
             CheckWarnings();
-            for (const Slot& slot : m_slots)
+            // A cache no operation reached keeps the state last checked.
+            for (std::size_t index = 0; index < m_slots.size(); ++index)
             {
-                CheckState(slot);
+                if (m_reached[index])
+                {
+                    CheckState(m_slots[index]);
+                }
             }
         }
     }
 
 private:
+    Slot& ReadSlot()
+    {
+        const std::size_t index = m_input.Byte() % 2;
+        m_reached[index] = true;
+        return m_slots[index];
+    }
+
     void Step()
     {
         const std::uint8_t operation = m_input.Byte();
-        Slot& slot = m_slots[m_input.Byte() % 2];
+        Slot& slot = ReadSlot();
         Interface& api = *slot.cache;
         switch (operation % 20)
         {
@@ -216,6 +234,9 @@ private:
                 slot.groups.DeleteAll();
             }
             break;
+        case 18:
+            WithOwnTable(slot, api);
+            break;
         case 17:
         {
             // Live views stay the cache's own tables.
@@ -236,6 +257,55 @@ private:
             slot.table.Get(element, m_expected);
             break;
         }
+        }
+    }
+
+    /// The batch operations given the cache's own live views as their arguments.
+    void WithOwnTable(Slot& slot, Interface& api)
+    {
+        switch (m_input.Byte() % 3)
+        {
+        case 0:
+        {
+            // Each entry is set again, in the order the table iterates them.
+            std::vector<std::pair<std::int64_t, Value>> entries;
+            for (const auto& [element, value] : api.GetAll())
+            {
+                entries.emplace_back(element.AsInt64(), value);
+            }
+            api.Set(api.GetAll());
+            for (const auto& [element, value] : entries)
+            {
+                slot.table.Set(element, value, m_expected);
+            }
+            break;
+        }
+        case 1:
+            if constexpr (Subject::kFillingGet)
+            {
+                // The answers are those a distinct map equal to the table would receive.
+                const std::vector<std::int64_t> elements = ReadIdList(m_input, 6);
+                typename Table::Entries expected = slot.table.entries();
+                FillingGet(slot, api, elements, api.GetAll(), expected);
+                slot.table.Replace(std::move(expected));
+            }
+            break;
+        default:
+            if constexpr (Subject::kLockGroups)
+            {
+                const auto& groups = std::as_const(api).GetAllElementsLock();
+                if (groups.empty())
+                {
+                    break;
+                }
+                const auto& group = *std::next(
+                    groups.begin(), static_cast<std::ptrdiff_t>(m_input.Byte() % groups.size()));
+                const std::wstring lockId = ReadLockId(m_input);
+                const std::vector<std::int64_t> elements = ToValues(group.second);
+                api.SetElementsLock(lockId, group.second);
+                slot.groups.Set(lockId, elements);
+            }
+            break;
         }
     }
 
@@ -265,27 +335,35 @@ private:
                 callers.insert_or_assign(ElementId(element), value);
                 expected[element] = value;
             }
-            if constexpr (Subject::kLockGroups)
-            {
-                const bool allEditable = std::as_const(api).Get(ToIds(elements), callers);
-                slot.table.FillingGet(elements, expected, m_expected);
-                bool expectedAnswer = true;
-                for (const std::int64_t element : elements)
-                {
-                    if (element >= 0)
-                    {
-                        expectedAnswer = expectedAnswer && expected.at(element);
-                    }
-                }
-                ZAVO_FUZZ_CHECK(allEditable == expectedAnswer);
-            }
-            else
-            {
-                std::as_const(api).Get(ToIds(elements), callers);
-                slot.table.FillingGet(elements, expected, m_expected);
-            }
-            ZAVO_FUZZ_CHECK(SameEntries(callers, expected));
+            FillingGet(slot, api, elements, callers, expected);
         }
+    }
+
+    /// The batch Get of `elements` into `callers`, whose entries `expected` holds before the
+    /// call and the model's answer after it.
+    void FillingGet(Slot& slot, Interface& api, const std::vector<std::int64_t>& elements,
+                    Map& callers, typename Table::Entries& expected)
+    {
+        if constexpr (Subject::kLockGroups)
+        {
+            const bool allEditable = std::as_const(api).Get(ToIds(elements), callers);
+            slot.table.FillingGet(elements, expected, m_expected);
+            bool expectedAnswer = true;
+            for (const std::int64_t element : elements)
+            {
+                if (element >= 0)
+                {
+                    expectedAnswer = expectedAnswer && expected.at(element);
+                }
+            }
+            ZAVO_FUZZ_CHECK(allEditable == expectedAnswer);
+        }
+        else
+        {
+            std::as_const(api).Get(ToIds(elements), callers);
+            slot.table.FillingGet(elements, expected, m_expected);
+        }
+        ZAVO_FUZZ_CHECK(SameEntries(callers, expected));
     }
 
     /// The elements of that value, each once, in the order the live table iterates them.
@@ -309,7 +387,7 @@ private:
     /// Copies and moves between the two slots, the same slot included.
     void CopyOrMove(Slot& chosen)
     {
-        Slot& target = m_slots[m_input.Byte() % 2];
+        Slot& target = ReadSlot();
         Slot& source = chosen;
         const std::uint64_t assignmentsBefore = WeakReferenceable::CopyAssignmentCount();
         std::uint64_t expectedAssignments = assignmentsBefore;
@@ -384,18 +462,8 @@ private:
 
     void CheckWarnings()
     {
-        const std::vector<DebugWarning> reported = m_recorder.Take();
-        ZAVO_FUZZ_CHECK(reported.size() == m_expected.size());
-        for (std::size_t index = 0; index < reported.size(); ++index)
-        {
-            const DebugWarning& warning = reported[index];
-            ZAVO_FUZZ_CHECK(warning.function == m_expected[index].function);
-            ZAVO_FUZZ_CHECK(warning.message == m_expected[index].message);
-            ZAVO_FUZZ_CHECK(warning.file == Subject::kRules.sourceFile);
-            ZAVO_FUZZ_CHECK(warning.line > 0);
-            ZAVO_FUZZ_CHECK(warning.author == Subject::kRules.author);
-            ZAVO_FUZZ_CHECK(warning.date == L"2021-07-08");
-        }
+        ZAVO_FUZZ_CHECK(m_recorder.Warnings() == m_expected);
+        m_recorder.Forget();
         m_expected.clear();
     }
 
@@ -429,7 +497,8 @@ private:
     }
 
     FuzzInput& m_input;
-    testing::WarningCapture m_recorder;
+    WarningRecorder m_recorder;
+    std::array<bool, 2> m_reached{};
     std::vector<ExpectedWarning> m_expected;
     std::array<Slot, 2> m_slots;
 };

@@ -3,14 +3,18 @@
 // What every differential fuzz target shares: reading operations from the input bytes,
 // recording the warnings the code under test reports, and stopping at the first mismatch.
 
+#include "WarningSinks.h"
+
 #include "zavo/DebugMessageMgr.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zavo::fuzz
@@ -85,13 +89,90 @@ private:
     std::size_t m_position = 0;
 };
 
-/// The parts of a warning that a reference model predicts.
+/// The operations whose warnings a reference model predicts.
+enum class WarnedOperation : std::uint8_t
+{
+    kSet,
+    kGet,
+    kOther,
+};
+
+/// The parts of a warning that a reference model predicts. The message points to one of
+/// the texts the recorder is given, so that recording a warning allocates nothing.
 struct ExpectedWarning
 {
-    std::string function;
-    std::wstring message;
+    WarnedOperation operation;
+    const wchar_t* message;
 
     friend bool operator==(const ExpectedWarning&, const ExpectedWarning&) = default;
+};
+
+/// What every warning of one reporting class carries, and the messages it may report.
+struct WarningSource
+{
+    const char* className; // without namespace
+    const char* file;
+    const wchar_t* author;
+    std::array<const wchar_t*, 2> messages; // null for none
+};
+
+/// Installed as the warning sink for its lifetime. Checks the parts of each warning that
+/// every warning of its source shares as the warning arrives, and keeps the rest.
+class WarningRecorder final : public testing::ScopedWarningSink
+{
+public:
+    explicit WarningRecorder(const WarningSource& source) noexcept : m_source(source) {}
+
+    void OnDebugWarning(const DebugWarning& warning) override
+    {
+        ZAVO_FUZZ_CHECK(warning.file == m_source.file);
+        ZAVO_FUZZ_CHECK(warning.line > 0);
+        ZAVO_FUZZ_CHECK(warning.author == m_source.author);
+        ZAVO_FUZZ_CHECK(warning.date == L"2021-07-08");
+        m_warnings.push_back({OperationOf(warning.function), MessageOf(warning.message)});
+    }
+
+    /// The warnings since the last Forget().
+    const std::vector<ExpectedWarning>& Warnings() const noexcept { return m_warnings; }
+    void Forget() noexcept { m_warnings.clear(); }
+
+private:
+    /// The operation that `function`, "zavo::CLASS::OPERATION", names; kOther for any
+    /// other text.
+    WarnedOperation OperationOf(std::string_view function) const
+    {
+        constexpr std::string_view kNamespace = "zavo::";
+        const std::string_view className = m_source.className;
+        if (!function.starts_with(kNamespace) ||
+            function.substr(kNamespace.size(), className.size()) != className)
+        {
+            return WarnedOperation::kOther;
+        }
+        const std::string_view operation = function.substr(kNamespace.size() + className.size());
+        if (operation == "::Set")
+        {
+            return WarnedOperation::kSet;
+        }
+        return operation == "::Get" ? WarnedOperation::kGet : WarnedOperation::kOther;
+    }
+
+    /// The source's text equal to `message`, or one that no model predicts.
+    const wchar_t* MessageOf(const std::wstring& message) const
+    {
+        for (const wchar_t* known : m_source.messages)
+        {
+            if (known != nullptr && message == known)
+            {
+                return known;
+            }
+        }
+        return kUnknownMessage;
+    }
+
+    static constexpr const wchar_t* kUnknownMessage = L"(a message no model predicts)";
+
+    WarningSource m_source;
+    std::vector<ExpectedWarning> m_warnings;
 };
 
 } // namespace zavo::fuzz

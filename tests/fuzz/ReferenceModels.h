@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zavo::fuzz::reference
@@ -42,12 +43,12 @@ public:
     {
         if (element < 0)
         {
-            warnings.push_back({Function("Set"), kInvalidIdMessage});
+            warnings.push_back({WarnedOperation::kSet, kInvalidIdMessage});
             return;
         }
         if (m_rules->refusedMessage != nullptr && value == m_rules->notFound)
         {
-            warnings.push_back({Function("Set"), m_rules->refusedMessage});
+            warnings.push_back({WarnedOperation::kSet, m_rules->refusedMessage});
             return;
         }
         m_entries[element] = value;
@@ -57,7 +58,7 @@ public:
     {
         if (element < 0)
         {
-            warnings.push_back({Function("Get"), kInvalidIdMessage});
+            warnings.push_back({WarnedOperation::kGet, kInvalidIdMessage});
             return m_rules->notFound;
         }
         const auto found = m_entries.find(element);
@@ -69,6 +70,8 @@ public:
 
     /// A write through the writable whole-table view: no test at all.
     void Write(std::int64_t element, Value value) { m_entries[element] = value; }
+    /// The whole table replaced through the writable view.
+    void Replace(Entries entries) { m_entries = std::move(entries); }
 
     /// The batch Get: every valid listed element once, with its single Get's answer.
     Entries BatchGet(const std::vector<std::int64_t>& elements,
@@ -112,11 +115,6 @@ public:
             }
         }
         return elements;
-    }
-
-    std::string Function(const char* operation) const
-    {
-        return std::string("zavo::") + m_rules->className + "::" + operation;
     }
 
 private:

@@ -98,7 +98,6 @@ void UseEveryCache(const ICollaborationCacheComponent& component)
 TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnload)
 {
     WarningCounter warnings;
-    IDebugWarningSink* previous = DebugMessageMgr::InstallSink(&warnings);
     HeapTotals afterFirstCycle;
     HeapTotals afterLastCycle;
     for (int cycle = 0; cycle <= kCycles; ++cycle)
@@ -156,7 +155,6 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             ASSERT_EQ(afterLastCycle, afterFirstCycle) << "cycle " << cycle;
         }
     }
-    DebugMessageMgr::InstallSink(previous);
     EXPECT_EQ(warnings.Count(), 3 * (kCycles + 1));
 #if defined(__linux__)
     std::printf("[load/unload] %d cycles; teardowns the module registered at each load: %zu, "

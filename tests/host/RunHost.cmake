@@ -9,6 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 #             Lines "[not run] COMMAND" belong to the script too, but must not run: they
 #             follow the faulty line, and no trace of them may appear in the output.
 #   ARGS      otherwise, the host's arguments, joined by |
+#   REDIRECT  when set, a POSIX shell redirection applied to the host, such as "<&-";
+#             standard error alone is then compared
 #   WORKDIR   the directory to run in
 #   UPDATE    when true, writes the actual transcript to EXPECTED instead of comparing
 #   EMULATOR  when set, the command that runs HOST (Wine, for a Windows host)
@@ -43,7 +45,11 @@ if(SCRIPT_FROM_TRANSCRIPT)
         OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
 else()
     string(REPLACE "|" ";" arguments "${ARGS}")
-    execute_process(COMMAND ${EMULATOR} "${HOST}" ${arguments}
+    set(launch ${EMULATOR})
+    if(REDIRECT)
+        set(launch sh -c "exec \"$@\" ${REDIRECT}" sh ${EMULATOR})
+    endif()
+    execute_process(COMMAND ${launch} "${HOST}" ${arguments}
         WORKING_DIRECTORY "${WORKDIR}"
         OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
 endif()

@@ -5,10 +5,12 @@
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
+#include "FixedOutputBuffer.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <ios>
+#include <istream>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -19,15 +21,30 @@ namespace zavo::host
 namespace
 {
 
-/// Output into a fixed array, taking no memory from the heap.
-template <std::size_t kSize> class FixedBuffer : public std::streambuf
+template <std::size_t kSize> using FixedBuffer = zavo::testing::FixedOutputBuffer<kSize>;
+
+/// Input that gives `text`, then fails as a failing disk read does.
+class FailingReadBuffer : public std::streambuf
 {
 public:
-    FixedBuffer() { setp(m_characters.data(), m_characters.data() + m_characters.size()); }
-    std::string Text() const { return {pbase(), pptr()}; }
+    explicit FailingReadBuffer(std::string text) : m_text(std::move(text))
+    {
+        setg(m_text.data(), m_text.data(), m_text.data() + m_text.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
 
 private:
-    std::array<char, kSize> m_characters{};
+    std::string m_text;
+};
+
+/// What one run of a script gave.
+struct ScriptRun
+{
+    ScriptEnd end;
+    std::string out;
+    std::string errors;
 };
 
 class ScriptInterpreterTest : public ::testing::Test
@@ -43,6 +60,15 @@ protected:
     {
         UnInitializeAddin();
         zavo::ModuleTextRegistry::ClearTexts();
+    }
+
+    ScriptRun Run(const std::string& text)
+    {
+        std::istringstream script(text);
+        std::ostringstream errors;
+        ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, out);
+        const ScriptEnd end = interpreter.RunScript(script, "t", errors);
+        return {end, out.str(), errors.str()};
     }
 
     const zavo::ICollaborationCacheComponent* component = nullptr;
@@ -77,12 +103,85 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
     zavo::testing::AllocationWatch probe;
     {
         ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, fixedOut);
-        EXPECT_EQ(interpreter.RunScript(script, "faulty", fixedErrors), 1);
+        EXPECT_EQ(interpreter.RunScript(script, "faulty", fixedErrors), ScriptEnd::kFaultyLine);
         EXPECT_NE(probe.OutstandingCount(), 0) << "the caches are still held";
     }
     EXPECT_EQ(probe.OutstandingCount(), 0);
     EXPECT_EQ(errorBuffer.Text(),
               "faulty:7: set: missing argument VALUE (usage: set NAME ELEMENT VALUE)\n");
+}
+
+TEST_F(ScriptInterpreterTest, AFaultMessageIsShownWholePastANulByte)
+{
+    using namespace std::string_literals;
+    const ScriptRun run = Run("create owner a\nset a 1 2\0x\n"s);
+    EXPECT_EQ(run.end, ScriptEnd::kFaultyLine);
+    EXPECT_EQ(run.errors, "t:2: set: malformed number '2\0x' for OWNER\n"s);
+}
+
+TEST_F(ScriptInterpreterTest, ALineThatIsNotUtf8IsAFaultOfThatLine)
+{
+    // Each would otherwise reach the module as U+FFFD, and distinct lock ids would merge.
+    for (const char* malformed : {"\xFF", "\x80", "a\xC3", "\xC3\x28", "\xC0\x80", "\xE2\x82",
+                                  "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF0\x9F\x94"})
+    {
+        SCOPED_TRACE(::testing::PrintToString(malformed));
+        out.str("");
+        const ScriptRun run =
+            Run(std::string("create edit-privilege d\nlock d ") + malformed + " 1\nlock d ok 2\n");
+        EXPECT_EQ(run.end, ScriptEnd::kFaultyLine);
+        EXPECT_EQ(run.errors, "t:2: the line is not valid UTF-8 text\n");
+        EXPECT_EQ(run.out, "> create edit-privilege d\ncreated edit-privilege cache d\n");
+    }
+    EXPECT_EQ(Run("# \xFE\n").errors, "t:1: the line is not valid UTF-8 text\n");
+}
+
+TEST_F(ScriptInterpreterTest, WellFormedUtf8OfEverySequenceLengthRuns)
+{
+    const ScriptRun run =
+        Run("create edit-privilege d\n"
+            "lock d \"\xC2\x80 \xE0\xA0\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\" 1\n"
+            "locked d \"\xC2\x80 \xE0\xA0\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF\"\n");
+    EXPECT_EQ(run.end, ScriptEnd::kDone) << run.errors;
+    EXPECT_NE(run.out.find("[1]"), std::string::npos) << run.out;
+}
+
+TEST_F(ScriptInterpreterTest, AByteOrderMarkIsSkippedBeforeTheFirstLineOnly)
+{
+    const ScriptRun first = Run("\xEF\xBB\xBF"
+                                "create owner a\n");
+    EXPECT_EQ(first.end, ScriptEnd::kDone) << first.errors;
+    EXPECT_EQ(first.out, "> create owner a\ncreated owner cache a\n");
+
+    out.str("");
+    const ScriptRun second = Run("create owner a\n\xEF\xBB\xBF"
+                                 "create owner b\n");
+    EXPECT_EQ(second.end, ScriptEnd::kFaultyLine);
+    EXPECT_EQ(second.errors, "t:2: unknown command '\xEF\xBB\xBF"
+                             "create' (--help lists the commands)\n");
+}
+
+TEST_F(ScriptInterpreterTest, AReadErrorEndsTheRunAsOne)
+{
+    FailingReadBuffer buffer("create owner a\n");
+    std::istream script(&buffer);
+    std::ostringstream errors;
+    ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, out);
+    EXPECT_EQ(interpreter.RunScript(script, "t", errors), ScriptEnd::kReadFault);
+    EXPECT_EQ(out.str(), "> create owner a\ncreated owner cache a\n");
+    EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(ScriptInterpreterTest, AWriteErrorStopsTheRunAfterItsLine)
+{
+    // The second line would be a faulty line, had the run gone on.
+    std::istringstream script("create owner a\ncreate owner a\n");
+    FixedBuffer<8> outBuffer;
+    std::ostream fixedOut(&outBuffer);
+    std::ostringstream errors;
+    ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, fixedOut);
+    EXPECT_EQ(interpreter.RunScript(script, "t", errors), ScriptEnd::kWriteFault);
+    EXPECT_EQ(errors.str(), "");
 }
 
 } // namespace
