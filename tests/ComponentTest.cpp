@@ -34,7 +34,7 @@ namespace
 {
 
 // One per create operation: what it makes, and a value that its cache stores.
-template <class CacheClass, DescriptionOf<CacheClass>::Value kStoredValue>
+template <class CacheClass, typename DescriptionOf<CacheClass>::Value kStoredValue>
 struct Creation : DescriptionOf<CacheClass>
 {
     using Cache = CacheClass;
