@@ -10,9 +10,10 @@ option(ZAVO_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" ${PROJECT_IS_
 # Google Benchmark is installed.
 option(ZAVO_BUILD_BENCHMARKS "Build the benchmark suite (bench/)" OFF)
 
-# Programs that replace the global operator new. The thread sanitizer's runtime defines it
-# itself, in a form a program cannot replace, so its preset turns them off.
-option(ZAVO_BUILD_OPERATOR_NEW_TESTS "Build the test programs that replace operator new" ON)
+# The test programs' allocation hook replaces the global operator new. The thread
+# sanitizer's runtime defines it itself, in a form a program cannot replace, so its preset
+# turns the replacement off; the tests that need the hook then skip, the rest still run.
+option(ZAVO_REPLACE_OPERATOR_NEW "Replace operator new in the test programs (allocation hook)" ON)
 # The libFuzzer programs; the replay of their corpora builds always.
 option(ZAVO_BUILD_FUZZERS "Build the libFuzzer programs (clang, fuzz preset)" OFF)
 # Consumers of the installed package with every compiler and language level; a sanitized

@@ -10,6 +10,7 @@
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/internal/CollaborationCacheComponent.h"
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
+#include "FailurePoints.h"
 #include "StartGate.h"
 #include "WarningExpectations.h"
 #include "WarningSinks.h"
@@ -141,6 +142,7 @@ TYPED_TEST(CreateOperationTest, DeleterIsAHeapDeleterOfTheCachesOwnClassHoldingI
 
 TYPED_TEST(CreateOperationTest, DestroyingTheOwnerDestroysTheCacheAndThenFreesTheDeleter)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     OwnerPtr<typename TypeParam::Interface> owner = this->Create();
     const void* cache = this->CacheOf(owner);
     const void* deleter = owner.GetDeleter();
@@ -162,29 +164,44 @@ TYPED_TEST(CreateOperationTest, QueryObjectWithTheCachesClassTypeGivesTheCacheIt
     EXPECT_EQ(owner->QueryObject(TypeParam::Interface::InterfaceType()), owner.Get());
 }
 
+/// One create operation of the registered component: after a failure nothing was handed
+/// out and nothing stays allocated.
+template <class Creation> struct CreateCase
+{
+    OwnerPtr<typename Creation::Interface> created;
+
+    void Run()
+    {
+        const ICollaborationCacheComponent* component =
+            ICollaborationCacheComponent::GetRegistered();
+        ASSERT_NE(component, nullptr);
+        created = Creation::Create(*component);
+    }
+    void CheckAfterFailure() { EXPECT_FALSE(created); }
+    void CheckAfterSuccess()
+    {
+        ASSERT_TRUE(created);
+        EXPECT_TRUE(created.GetDeleter()->IsHeapAllocated());
+        EXPECT_TRUE(created->GetAll().empty());
+    }
+};
+
 // Every allocation of a create operation is made to fail in turn: the cache's own, any its
-// construction makes, and last the heap deleter's. Each failure passes on as bad_alloc and
-// leaves nothing allocated; the deleter's would leak the new cache unless it is destroyed.
+// construction makes, and last the heap deleter's. Each failure passes on as the bad_alloc
+// thrown and leaves nothing allocated; the deleter's would leak the new cache unless it is
+// destroyed.
 TYPED_TEST(CreateOperationTest, FailedAllocationPassesOnAndLeaksNothing)
 {
-    AllocationWatch probe;
-    {
-        const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
-    }
-    const int allocations = static_cast<int>(probe.Allocations());
-    ASSERT_GE(allocations, 2) << "at least the cache and its deleter";
-
-    for (int failing = 1; failing <= allocations; ++failing)
-    {
-        probe.Restart();
-        probe.FailNthAllocation(static_cast<std::uint64_t>(failing));
-        EXPECT_THROW(static_cast<void>(this->Create()), std::bad_alloc) << failing;
-        EXPECT_EQ(probe.OutstandingCount(), 0) << "allocation " << failing << " failed";
-    }
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    const std::string operation =
+        std::string("CollaborationCacheComponent::Create") + TypeParam::Cache::ClassType();
+    EXPECT_GE(RunAtEveryFailurePoint(operation, [] { return CreateCase<TypeParam>{}; }), 2U)
+        << "at least the cache and its deleter";
 }
 
 TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     OwnerPtr<typename TypeParam::Interface> owner = this->Create();
     UnInitializeAddin();
     owner->Set(ElementId(3), TypeParam::kStored);
@@ -206,34 +223,83 @@ TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
     }
 }
 
-TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticDeleterEmpty)
+// Create operations of every kind on many threads at once, all of them touching the one
+// shared static deleter of the owning pointer.
+TEST_F(ComponentTest, CreateOperationsFromManyThreadsMakeDistinctCachesWithOwnDeleters)
 {
-    constexpr int kThreads = 4;
-    constexpr int kPerThread = 50;
-    std::vector<std::vector<OwnerPtr<typename TypeParam::Interface>>> made(kThreads);
-    RunOnThreadsAtOnce(kThreads,
-                       [this, &made](int thread)
-                       {
-                           for (int i = 0; i < kPerThread; ++i)
-                           {
-                               made[thread].push_back(this->Create());
-                           }
-                       });
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    struct Made
+    {
+        std::vector<OwnerPtr<IElementVersionManager>> versions;
+        std::vector<OwnerPtr<IElementOwnerManager>> owners;
+        std::vector<OwnerPtr<IElementEditPrivilegeManager>> privileges;
+        std::vector<OwnerPtr<IElementOccupantManager>> occupants;
+    };
+    std::vector<Made> made(kThreads);
+    std::vector<int> mismatches(kThreads, 0);
+
+    RunOnThreadsAtOnce(
+        kThreads,
+        [&](int thread)
+        {
+            const ICollaborationCacheComponent* component =
+                ICollaborationCacheComponent::GetRegistered();
+            Made& mine = made[thread];
+            for (int round = 0; round < kRounds; ++round)
+            {
+                // Every move leaves its source with the shared static deleter and calls
+                // ReleaseObject and DestroySelf on it; so does every create operation.
+                OwnerPtr<IElementOwnerManager> owners = component->CreateElementOwnerManager();
+                owners->Set(ElementId(round), thread);
+                mismatches[thread] += owners->Get(ElementId(round)) != thread;
+                OwnerPtr<IElementOwnerManager> movedOwners(std::move(owners));
+                // A moved-from owner holds nothing and the shared static deleter.
+                const DeleterBase* left = owners.GetDeleter(); // NOLINT(bugprone-use-after-move)
+                mismatches[thread] += left != GetSharedStaticDeleter();
+                mine.owners.push_back(std::move(movedOwners));
+
+                mine.versions.push_back(component->CreateElementVersionManager());
+                mine.privileges.push_back(component->CreateElementEditPrivilegeManager());
+                mine.occupants.push_back(component->CreateElementOccupantManager());
+                mine.occupants.back()->Set(ElementId(1), round);
+
+                // Created and destroyed on this thread, never handed out.
+                OwnerPtr<IElementVersionManager> transient =
+                    component->CreateElementVersionManager();
+                transient.Reset();
+                transient = OwnerPtr<IElementVersionManager>();
+            }
+        });
 
     std::set<const void*> caches;
-    std::set<const void*> deleters;
-    for (const auto& ofThread : made)
+    std::set<const DeleterBase*> deleters;
+    const auto collect = [&](const auto& owners)
     {
-        for (const auto& owner : ofThread)
+        for (const auto& owner : owners)
         {
+            ASSERT_TRUE(owner);
+            EXPECT_TRUE(owner.GetDeleter()->IsHeapAllocated());
             caches.insert(owner.Get());
             deleters.insert(owner.GetDeleter());
-            EXPECT_TRUE(owner.GetDeleter()->IsHeapAllocated());
         }
+    };
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        EXPECT_EQ(mismatches[thread], 0) << "thread " << thread;
+        collect(made[thread].versions);
+        collect(made[thread].owners);
+        collect(made[thread].privileges);
+        collect(made[thread].occupants);
+        EXPECT_EQ(made[thread].owners.back()->Get(ElementId(kRounds - 1)), thread);
     }
-    EXPECT_EQ(caches.size(), static_cast<std::size_t>(kThreads * kPerThread));
-    EXPECT_EQ(deleters.size(), static_cast<std::size_t>(kThreads * kPerThread));
+    constexpr std::size_t kKept = std::size_t{kThreads} * kRounds * 4;
+    EXPECT_EQ(caches.size(), kKept);
+    EXPECT_EQ(deleters.size(), kKept);
+    EXPECT_FALSE(GetSharedStaticDeleter()->IsHeapAllocated());
     EXPECT_EQ(static_cast<SharedStaticDeleter*>(GetSharedStaticDeleter())->GetObject(), nullptr);
+    // Destroyed here, on another thread than the one that made them.
+    made.clear();
 }
 
 TEST_F(ComponentTest, FreshModuleHasNoRegisteredText)

@@ -107,6 +107,8 @@ template <class Traits> void ExpectUsable(typename Traits::Cache& cache)
 template <class Traits> class CacheAllocationFailureTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK(); }
+
     using Cache = typename Traits::Cache;
     using Interface = typename Traits::Interface;
     using Value = typename Traits::Value;

@@ -24,6 +24,7 @@ using zavo::host::ScriptInterpreter;
 
 TEST(HostAllocationFailureTest, MemoryRunningOutInALineIsReportedWithThatLine)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     const std::string text = "create version v\n"
                              "set-batch v 1=1 2=2 3=3\n"
                              "get-batch v 1 2 3\n"

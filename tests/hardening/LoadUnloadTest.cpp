@@ -2,6 +2,7 @@
 // process through the real loader: nothing it allocated stays behind, and the teardowns it
 // registers at load (the text registry's table) run at each unload, in reverse order.
 #include "AllocationHook.h"
+#include "FailurePoints.h"
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
 #include "WarningSinks.h"
@@ -97,6 +98,7 @@ void UseEveryCache(const ICollaborationCacheComponent& component)
 
 TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnload)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     WarningCounter warnings;
     HeapTotals afterFirstCycle;
     HeapTotals afterLastCycle;

@@ -5,6 +5,7 @@
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
+#include "FailurePoints.h"
 #include "FixedOutputBuffer.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,7 @@ TEST_F(ScriptInterpreterTest, TextPrintsTheRegisteredTextQuotedAndEscaped)
 
 TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     std::istringstream script("create owner a\n"
                               "create occupant b\n"
                               "create version c\n"

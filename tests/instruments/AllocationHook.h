@@ -3,8 +3,10 @@
 // The test programs' one replacement of the global operator new and delete.
 //
 // Use: link the CMake target `zavo_allocation_hook` (an object library, so the replacement is
-// always linked in; never into a program the thread sanitizer runs, whose runtime defines
-// operator new itself). Then:
+// always linked in). Where the option ZAVO_REPLACE_OPERATOR_NEW is off (the thread
+// sanitizer's runtime defines operator new itself, in a form a program cannot replace) the
+// library replaces nothing and AllocationHookInstalled() is false: a test that needs the
+// hook then skips itself (ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK in FailurePoints.h). Then:
 //   - CurrentHeapTotals(): blocks and bytes live over the whole process, for leak checks;
 //   - AllocationWatch: while alive, numbers the calling thread's allocations, tallies their
 //     bytes, records each allocation and release, and can make the k-th one fail.
@@ -46,6 +48,9 @@ struct HeapTotals
 };
 
 HeapTotals CurrentHeapTotals() noexcept;
+
+/// Whether this program's operator new is the hook's; without it nothing is counted or failed.
+bool AllocationHookInstalled() noexcept;
 
 inline void PrintTo(const HeapTotals& totals, std::ostream* out)
 {

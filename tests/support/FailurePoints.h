@@ -1,6 +1,10 @@
 #pragma once
 
 // Runs an operation with each of its allocations made to fail in turn.
+//
+// A test that needs the allocation hook starts with ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK(), so
+// that a build without the hook (the thread sanitizer's) skips it rather than passing it with
+// nothing counted.
 
 #include "AllocationHook.h"
 #include "WarningSinks.h"
@@ -10,6 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+#define ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK()                                                        \
+    if (!::zavo::testing::AllocationHookInstalled())                                               \
+    GTEST_SKIP() << "this build does not replace operator new"
 
 namespace zavo::testing
 {
