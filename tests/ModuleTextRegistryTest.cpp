@@ -207,56 +207,47 @@ struct RegistryCase
     std::map<Key, const wchar_t*> handedOut;
 };
 
+/// SetText of `key` with a text that allocates: after a failure the table is as it was and
+/// the lock free; after success the key holds the new text and the other keys their own.
+struct SetTextCase : RegistryCase
+{
+    SetTextCase(Key setKey, bool setOverwrite) : key(setKey), overwrite(setOverwrite) {}
+
+    Key key;
+    bool overwrite;
+    const wchar_t* stored = nullptr;
+
+    void Run() { stored = ModuleTextRegistry::SetText(key, kTextThatAllocates, overwrite); }
+    void CheckAfterFailure()
+    {
+        ExpectTableAsBefore(3);
+        ExpectLockReleased();
+    }
+    void CheckAfterSuccess()
+    {
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(std::wstring(stored), kTextThatAllocates);
+        EXPECT_EQ(ModuleTextRegistry::FindText(key), stored);
+        EXPECT_EQ(std::wstring(ModuleTextRegistry::FindText(1)), std::wstring(40, L'a'));
+    }
+};
+
 // SetText with each of its allocations failing in turn: the failure reaches the caller
 // unchanged, nothing leaks, the lock is released and the table is as it was.
 TEST_F(ModuleTextRegistryTest, FailedSetTextOfANewKeyLeavesTheTableAndReleasesTheLock)
 {
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
-    struct Case : RegistryCase
-    {
-        const wchar_t* stored = nullptr;
-
-        void Run() { stored = ModuleTextRegistry::SetText(3, kTextThatAllocates, false); }
-        void CheckAfterFailure()
-        {
-            ExpectTableAsBefore(3);
-            ExpectLockReleased();
-        }
-        void CheckAfterSuccess()
-        {
-            ASSERT_NE(stored, nullptr);
-            EXPECT_EQ(std::wstring(stored), kTextThatAllocates);
-            EXPECT_EQ(ModuleTextRegistry::FindText(3), stored);
-        }
-    };
-    EXPECT_GT(RunAtEveryFailurePoint("ModuleTextRegistry::SetText(new key)", [] { return Case{}; }),
+    EXPECT_GT(RunAtEveryFailurePoint("ModuleTextRegistry::SetText(new key)",
+                                     [] { return SetTextCase(3, false); }),
               0U);
 }
 
 TEST_F(ModuleTextRegistryTest, FailedSetTextOverwritingKeepsTheOldTextAndReleasesTheLock)
 {
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
-    struct Case : RegistryCase
-    {
-        const wchar_t* stored = nullptr;
-
-        void Run() { stored = ModuleTextRegistry::SetText(Key{1} << 32, kTextThatAllocates, true); }
-        void CheckAfterFailure()
-        {
-            ExpectTableAsBefore(3);
-            ExpectLockReleased();
-        }
-        void CheckAfterSuccess()
-        {
-            ASSERT_NE(stored, nullptr);
-            EXPECT_EQ(std::wstring(stored), kTextThatAllocates);
-            EXPECT_EQ(ModuleTextRegistry::FindText(Key{1} << 32), stored);
-            EXPECT_EQ(std::wstring(ModuleTextRegistry::FindText(1)), std::wstring(40, L'a'));
-        }
-    };
-    EXPECT_GT(
-        RunAtEveryFailurePoint("ModuleTextRegistry::SetText(overwrite)", [] { return Case{}; }),
-        0U);
+    EXPECT_GT(RunAtEveryFailurePoint("ModuleTextRegistry::SetText(overwrite)",
+                                     [] { return SetTextCase(Key{1} << 32, true); }),
+              0U);
 }
 
 std::wstring TextOf(int thread, int round)
