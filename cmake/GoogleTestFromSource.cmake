@@ -1,8 +1,6 @@
 # GoogleTest and GoogleMock built from their sources with this build's compiler, for a
 # cross-build, where the host's prebuilt libraries do not fit. Defines GTest::gtest,
 # GTest::gtest_main, GTest::gmock and GTest::gmock_main.
-set(ZAVO_GOOGLETEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
-    "Source tree of GoogleTest (Debian's package googletest puts it in /usr/src/googletest)")
 if(NOT EXISTS "${ZAVO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
     message(FATAL_ERROR "No GoogleTest sources in ${ZAVO_GOOGLETEST_SOURCE_DIR}; install the "
         "Debian package googletest or set ZAVO_GOOGLETEST_SOURCE_DIR.")

@@ -15,8 +15,6 @@ find_program(ZAVO_WINESERVER NAMES wineserver REQUIRED)
 find_program(ZAVO_WINEBOOT NAMES wineboot REQUIRED)
 find_program(ZAVO_FLOCK NAMES flock REQUIRED)
 
-set(ZAVO_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
-    "Wine prefix in which the Windows tests run")
 set(ZAVO_WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/wine-run")
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     set(CMAKE_CROSSCOMPILING_EMULATOR "${ZAVO_WINE_RUN};${ZAVO_WINE_PREFIX}")

@@ -1,16 +1,19 @@
 // The component, in process: the add-in entry points, the four create operations with
 // their owning pointers and heap deleters, the text lookup, and MODULE_ID.
-#include "AllocationProbe.h"
+#include "AllocationHook.h"
+#include "CacheDescriptions.h"
 #include "CollaborationCache/AddinEntry.h"
-#include "CollaborationCache/CollaborationCacheComponent.h"
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
 #include "CollaborationCache/ElementOwnerManager.h"
 #include "CollaborationCache/ElementVersionManager.h"
 #include "CollaborationCache/ModuleId.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/CollaborationCacheComponent.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
+#include "FailurePoints.h"
 #include "StartGate.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 
@@ -32,39 +35,22 @@ namespace
 {
 
 // One per create operation: what it makes, and a value that its cache stores.
-template <class CacheClass, class InterfaceClass, class ValueType, ValueType kStoredValue,
-          ValueType kNotFoundValue,
-          OwnerPtr<InterfaceClass> (ICollaborationCacheComponent::*kCreate)() const>
-struct Creation
+template <class CacheClass, typename DescriptionOf<CacheClass>::Value kStoredValue>
+struct Creation : DescriptionOf<CacheClass>
 {
     using Cache = CacheClass;
-    using Interface = InterfaceClass;
-    using Value = ValueType;
-    static constexpr Value kStored = kStoredValue;
-    static constexpr Value kNotFound = kNotFoundValue;
-    static OwnerPtr<Interface> Create(const ICollaborationCacheComponent& component)
+    static constexpr typename DescriptionOf<CacheClass>::Value kStored = kStoredValue;
+    static OwnerPtr<typename DescriptionOf<CacheClass>::Interface>
+    Create(const ICollaborationCacheComponent& component)
     {
-        return (component.*kCreate)();
+        return (component.*DescriptionOf<CacheClass>::kCreate)();
     }
 };
 
-struct VersionCreation : Creation<ElementVersionManager, IElementVersionManager, int, 3, -1,
-                                  &ICollaborationCacheComponent::CreateElementVersionManager>
-{
-};
-struct OwnerCreation : Creation<ElementOwnerManager, IElementOwnerManager, long long, 42, -1,
-                                &ICollaborationCacheComponent::CreateElementOwnerManager>
-{
-};
-struct EditPrivilegeCreation
-    : Creation<ElementEditPrivilegeManager, IElementEditPrivilegeManager, bool, true, false,
-               &ICollaborationCacheComponent::CreateElementEditPrivilegeManager>
-{
-};
-struct OccupantCreation : Creation<ElementOccupantManager, IElementOccupantManager, long long, 42,
-                                   -1, &ICollaborationCacheComponent::CreateElementOccupantManager>
-{
-};
+using VersionCreation = Creation<ElementVersionManager, 3>;
+using OwnerCreation = Creation<ElementOwnerManager, 42>;
+using EditPrivilegeCreation = Creation<ElementEditPrivilegeManager, true>;
+using OccupantCreation = Creation<ElementOccupantManager, 42>;
 
 /// The component as a host gets it: registered by InitializeAddin.
 class ComponentTest : public ::testing::Test
@@ -156,11 +142,12 @@ TYPED_TEST(CreateOperationTest, DeleterIsAHeapDeleterOfTheCachesOwnClassHoldingI
 
 TYPED_TEST(CreateOperationTest, DestroyingTheOwnerDestroysTheCacheAndThenFreesTheDeleter)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     OwnerPtr<typename TypeParam::Interface> owner = this->Create();
     const void* cache = this->CacheOf(owner);
     const void* deleter = owner.GetDeleter();
 
-    AllocationProbe probe;
+    AllocationWatch probe;
     owner.Reset();
     const std::vector<AllocationEvent> events = probe.Events();
     ASSERT_EQ(events.size(), 2U);
@@ -177,29 +164,44 @@ TYPED_TEST(CreateOperationTest, QueryObjectWithTheCachesClassTypeGivesTheCacheIt
     EXPECT_EQ(owner->QueryObject(TypeParam::Interface::InterfaceType()), owner.Get());
 }
 
+/// One create operation of the registered component: after a failure nothing was handed
+/// out and nothing stays allocated.
+template <class Creation> struct CreateCase
+{
+    OwnerPtr<typename Creation::Interface> created;
+
+    void Run()
+    {
+        const ICollaborationCacheComponent* component =
+            ICollaborationCacheComponent::GetRegistered();
+        ASSERT_NE(component, nullptr);
+        created = Creation::Create(*component);
+    }
+    void CheckAfterFailure() { EXPECT_FALSE(created); }
+    void CheckAfterSuccess()
+    {
+        ASSERT_TRUE(created);
+        EXPECT_TRUE(created.GetDeleter()->IsHeapAllocated());
+        EXPECT_TRUE(created->GetAll().empty());
+    }
+};
+
 // Every allocation of a create operation is made to fail in turn: the cache's own, any its
-// construction makes, and last the heap deleter's. Each failure passes on as bad_alloc and
-// leaves nothing allocated; the deleter's would leak the new cache unless it is destroyed.
+// construction makes, and last the heap deleter's. Each failure passes on as the bad_alloc
+// thrown and leaves nothing allocated; the deleter's would leak the new cache unless it is
+// destroyed.
 TYPED_TEST(CreateOperationTest, FailedAllocationPassesOnAndLeaksNothing)
 {
-    AllocationProbe probe;
-    {
-        const OwnerPtr<typename TypeParam::Interface> owner = this->Create();
-    }
-    const int allocations = probe.AllocationCount();
-    ASSERT_GE(allocations, 2) << "at least the cache and its deleter";
-
-    for (int failing = 1; failing <= allocations; ++failing)
-    {
-        probe.Restart();
-        probe.FailNthAllocation(failing);
-        EXPECT_THROW(static_cast<void>(this->Create()), std::bad_alloc) << failing;
-        EXPECT_EQ(probe.OutstandingCount(), 0) << "allocation " << failing << " failed";
-    }
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    const std::string operation =
+        std::string("CollaborationCacheComponent::Create") + TypeParam::Cache::ClassType();
+    EXPECT_GE(RunAtEveryFailurePoint(operation, [] { return CreateCase<TypeParam>{}; }), 2U)
+        << "at least the cache and its deleter";
 }
 
 TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     OwnerPtr<typename TypeParam::Interface> owner = this->Create();
     UnInitializeAddin();
     owner->Set(ElementId(3), TypeParam::kStored);
@@ -209,7 +211,7 @@ TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
 
     const void* cache = this->CacheOf(owner);
     const void* deleter = owner.GetDeleter();
-    AllocationProbe probe;
+    AllocationWatch probe;
     owner.Reset();
     const std::vector<AllocationEvent> events = probe.Events();
     for (const void* address : {cache, deleter})
@@ -221,34 +223,83 @@ TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
     }
 }
 
-TYPED_TEST(CreateOperationTest, CreatesOnSeveralThreadsAtOnceAndLeavesTheStaticDeleterEmpty)
+// Create operations of every kind on many threads at once, all of them touching the one
+// shared static deleter of the owning pointer.
+TEST_F(ComponentTest, CreateOperationsFromManyThreadsMakeDistinctCachesWithOwnDeleters)
 {
-    constexpr int kThreads = 4;
-    constexpr int kPerThread = 50;
-    std::vector<std::vector<OwnerPtr<typename TypeParam::Interface>>> made(kThreads);
-    RunOnThreadsAtOnce(kThreads,
-                       [this, &made](int thread)
-                       {
-                           for (int i = 0; i < kPerThread; ++i)
-                           {
-                               made[thread].push_back(this->Create());
-                           }
-                       });
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    struct Made
+    {
+        std::vector<OwnerPtr<IElementVersionManager>> versions;
+        std::vector<OwnerPtr<IElementOwnerManager>> owners;
+        std::vector<OwnerPtr<IElementEditPrivilegeManager>> privileges;
+        std::vector<OwnerPtr<IElementOccupantManager>> occupants;
+    };
+    std::vector<Made> made(kThreads);
+    std::vector<int> mismatches(kThreads, 0);
+
+    RunOnThreadsAtOnce(
+        kThreads,
+        [&](int thread)
+        {
+            const ICollaborationCacheComponent* component =
+                ICollaborationCacheComponent::GetRegistered();
+            Made& mine = made[thread];
+            for (int round = 0; round < kRounds; ++round)
+            {
+                // Every move leaves its source with the shared static deleter and calls
+                // ReleaseObject and DestroySelf on it; so does every create operation.
+                OwnerPtr<IElementOwnerManager> owners = component->CreateElementOwnerManager();
+                owners->Set(ElementId(round), thread);
+                mismatches[thread] += owners->Get(ElementId(round)) != thread;
+                OwnerPtr<IElementOwnerManager> movedOwners(std::move(owners));
+                // A moved-from owner holds nothing and the shared static deleter.
+                const DeleterBase* left = owners.GetDeleter(); // NOLINT(bugprone-use-after-move)
+                mismatches[thread] += left != GetSharedStaticDeleter();
+                mine.owners.push_back(std::move(movedOwners));
+
+                mine.versions.push_back(component->CreateElementVersionManager());
+                mine.privileges.push_back(component->CreateElementEditPrivilegeManager());
+                mine.occupants.push_back(component->CreateElementOccupantManager());
+                mine.occupants.back()->Set(ElementId(1), round);
+
+                // Created and destroyed on this thread, never handed out.
+                OwnerPtr<IElementVersionManager> transient =
+                    component->CreateElementVersionManager();
+                transient.Reset();
+                transient = OwnerPtr<IElementVersionManager>();
+            }
+        });
 
     std::set<const void*> caches;
-    std::set<const void*> deleters;
-    for (const auto& ofThread : made)
+    std::set<const DeleterBase*> deleters;
+    const auto collect = [&](const auto& owners)
     {
-        for (const auto& owner : ofThread)
+        for (const auto& owner : owners)
         {
+            ASSERT_TRUE(owner);
+            EXPECT_TRUE(owner.GetDeleter()->IsHeapAllocated());
             caches.insert(owner.Get());
             deleters.insert(owner.GetDeleter());
-            EXPECT_TRUE(owner.GetDeleter()->IsHeapAllocated());
         }
+    };
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        EXPECT_EQ(mismatches[thread], 0) << "thread " << thread;
+        collect(made[thread].versions);
+        collect(made[thread].owners);
+        collect(made[thread].privileges);
+        collect(made[thread].occupants);
+        EXPECT_EQ(made[thread].owners.back()->Get(ElementId(kRounds - 1)), thread);
     }
-    EXPECT_EQ(caches.size(), static_cast<std::size_t>(kThreads * kPerThread));
-    EXPECT_EQ(deleters.size(), static_cast<std::size_t>(kThreads * kPerThread));
+    constexpr std::size_t kKept = std::size_t{kThreads} * kRounds * 4;
+    EXPECT_EQ(caches.size(), kKept);
+    EXPECT_EQ(deleters.size(), kKept);
+    EXPECT_FALSE(GetSharedStaticDeleter()->IsHeapAllocated());
     EXPECT_EQ(static_cast<SharedStaticDeleter*>(GetSharedStaticDeleter())->GetObject(), nullptr);
+    // Destroyed here, on another thread than the one that made them.
+    made.clear();
 }
 
 TEST_F(ComponentTest, FreshModuleHasNoRegisteredText)

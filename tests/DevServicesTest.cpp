@@ -1,6 +1,7 @@
 // The developer-services stand-in: interned strings, the debug-message manager, wide text.
 #include "StartGate.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include "zavo/DebugMessageMgr.h"
 #include "zavo/UniqueString.h"

@@ -1,16 +1,19 @@
 // Behaviour every cache class shares, run against each class through its platform interface.
 #include "CacheTraits.h"
 #include "StartGate.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include "zavo/UniqueString.h"
 #include "zavo/WeakReferenceable.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace zavo::testing
 {
@@ -109,7 +112,7 @@ TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefus
     for (int index = 0; index < 1000; ++index)
     {
         refused.emplace(ElementId(-1 - index), this->S(0));
-        if constexpr (requires { TypeParam::kRefusedValueMessage; })
+        if constexpr (TypeParam::kRefusedValue.has_value())
         {
             refused.emplace(ElementId(index), TypeParam::kNotFound);
         }
@@ -226,20 +229,6 @@ TYPED_TEST(CacheConventionsTest, ClassTypeIsTheInternedClassName)
     EXPECT_EQ(Cache::ClassType(), classType);
 }
 
-// Each test runs in a process of its own, so this is the first call of ClassType.
-TYPED_TEST(CacheConventionsTest, ClassTypeFirstCalledFromManyThreadsAtOnceGivesOnePointer)
-{
-    using Cache = typename TypeParam::Cache;
-    constexpr int kThreads = 16;
-    std::vector<const char*> seen(kThreads);
-    RunOnThreadsAtOnce(kThreads, [&seen](int thread) { seen[thread] = Cache::ClassType(); });
-    for (const char* classType : seen)
-    {
-        EXPECT_EQ(classType, Cache::ClassType());
-    }
-    EXPECT_STREQ(seen.front(), TypeParam::kClassName);
-}
-
 TYPED_TEST(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheirSlots)
 {
     using Value = typename TypeParam::Value;
@@ -256,6 +245,58 @@ TYPED_TEST(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheir
     api.Delete(Ids({1, -2, 3, 42}));
     EXPECT_EQ(counting.deletes, 4);
     EXPECT_TRUE(api.GetAll().empty());
+}
+
+constexpr int kClassTypeThreads = 16;
+
+struct ClassTypeNames
+{
+    const char* name;
+    const char* (*classType)();
+};
+
+const std::array<ClassTypeNames, 8> kClassTypes{{
+    {"ElementOwnerManager", &ElementOwnerManager::ClassType},
+    {"ElementOccupantManager", &ElementOccupantManager::ClassType},
+    {"ElementVersionManager", &ElementVersionManager::ClassType},
+    {"ElementEditPrivilegeManager", &ElementEditPrivilegeManager::ClassType},
+    {"IElementOwnerManager", &IElementOwnerManager::InterfaceType},
+    {"IElementOccupantManager", &IElementOccupantManager::InterfaceType},
+    {"IElementVersionManager", &IElementVersionManager::InterfaceType},
+    {"IElementEditPrivilegeManager", &IElementEditPrivilegeManager::InterfaceType},
+}};
+
+// CTest runs every test in a process of its own, so these are the first calls of the
+// process: nothing in the module or the platform asks for a class type at load.
+TEST(ClassTypeTest, FirstCallsFromManyThreadsAtOnceAllGetTheInternedText)
+{
+    ASSERT_EQ(UniqueString::Find("ElementOwnerManager", false), nullptr)
+        << "a class type was asked for before the test";
+
+    std::vector<std::array<const char*, kClassTypes.size()>> seen(kClassTypeThreads);
+    RunOnThreadsAtOnce(kClassTypeThreads,
+                       [&seen](int thread)
+                       {
+                           // Each thread walks the classes from a different one, so that every
+                           // class has several first callers at once.
+                           for (std::size_t step = 0; step < kClassTypes.size(); ++step)
+                           {
+                               const std::size_t index = (step + thread) % kClassTypes.size();
+                               seen[thread][index] = kClassTypes[index].classType();
+                           }
+                       });
+
+    for (std::size_t index = 0; index < kClassTypes.size(); ++index)
+    {
+        const UniqueString* interned = UniqueString::Find(kClassTypes[index].name, false);
+        ASSERT_NE(interned, nullptr) << kClassTypes[index].name;
+        for (int thread = 0; thread < kClassTypeThreads; ++thread)
+        {
+            EXPECT_EQ(seen[thread][index], interned->GetContent().c_str())
+                << kClassTypes[index].name << " on thread " << thread;
+            EXPECT_STREQ(seen[thread][index], kClassTypes[index].name);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The edit-privilege cache: its all-editable batch answer, and lock groups kept apart from
 // the flags.
 #include "CacheTraits.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // What only the version cache does: every value is storable, -1 included, and the batch Get
 // has a form that fills the caller's map.
 #include "CacheTraits.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,17 @@
 // The module text registry: find, set, remove and clear under one lock, with texts handed
 // out as pointers into the table's own storage.
-#include "CollaborationCache/ModuleTextRegistry.h"
-#include "AllocationProbe.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
+#include "AllocationHook.h"
+#include "CollaborationCache/AddinEntry.h"
+#include "FailurePoints.h"
 #include "StartGate.h"
 
+#include "zavo/ICollaborationCacheComponent.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <map>
 
 #include <cstdint>
 #include <limits>
@@ -150,26 +157,165 @@ TEST_F(ModuleTextRegistryTest, StoredTextIsACopyOfTheCallersString)
     EXPECT_EQ(std::wstring(ModuleTextRegistry::FindText(1)), L"mine");
 }
 
-TEST_F(ModuleTextRegistryTest, FailedAllocationChangesNothingAndReleasesTheLock)
-{
-    const wchar_t* old = ModuleTextRegistry::SetText(1, L"old", false);
-    {
-        AllocationProbe probe;
-        probe.FailNthAllocation(1);
-        EXPECT_THROW(ModuleTextRegistry::SetText(2, L"new entry", false), std::bad_alloc);
-        probe.FailNthAllocation(1);
-        EXPECT_THROW(ModuleTextRegistry::SetText(1, kLongText, true), std::bad_alloc);
-        EXPECT_EQ(probe.OutstandingCount(), 0);
-    }
-    EXPECT_EQ(ModuleTextRegistry::FindText(2), nullptr);
-    EXPECT_EQ(ModuleTextRegistry::FindText(1), old);
-    EXPECT_EQ(std::wstring(old), L"old");
+// Longer than any string keeps inside its own object, so that storing it allocates.
+const std::wstring kTextThatAllocates(64, L'n');
 
-    // Another thread gets the lock: a lock left held would block it for good.
-    const wchar_t* fromOtherThread = nullptr;
-    std::thread other([&] { fromOtherThread = ModuleTextRegistry::SetText(2, L"later", false); });
-    other.join();
-    EXPECT_EQ(ModuleTextRegistry::FindText(2), fromOtherThread);
+/// The registry holding a few texts; emptied again when the case ends, so that the texts
+/// count as released.
+struct RegistryCase
+{
+    RegistryCase()
+    {
+        ModuleTextRegistry::ClearTexts();
+        for (const Key key : {Key{1}, Key{2}, Key{1} << 32})
+        {
+            handedOut[key] = ModuleTextRegistry::SetText(key, std::wstring(40, L'a'), false);
+        }
+    }
+    ~RegistryCase() { ModuleTextRegistry::ClearTexts(); }
+    RegistryCase(const RegistryCase&) = delete;
+    RegistryCase& operator=(const RegistryCase&) = delete;
+
+    /// Every key reads as before: the same text at the same address.
+    void ExpectTableAsBefore(Key absentKey) const
+    {
+        for (const auto& [key, text] : handedOut)
+        {
+            EXPECT_EQ(ModuleTextRegistry::FindText(key), text) << key;
+            EXPECT_EQ(std::wstring(text), std::wstring(40, L'a')) << key;
+        }
+        EXPECT_EQ(ModuleTextRegistry::FindText(absentKey), nullptr);
+    }
+
+    /// Registry calls on another thread complete only if the lock was released; were it
+    /// still held, the join would never return and the test would time out.
+    static void ExpectLockReleased()
+    {
+        const wchar_t* found = nullptr;
+        const wchar_t* stored = nullptr;
+        std::thread other(
+            [&found, &stored]
+            {
+                found = ModuleTextRegistry::FindText(2);
+                stored = ModuleTextRegistry::SetText(4, L"later", false);
+            });
+        other.join();
+        EXPECT_NE(found, nullptr);
+        EXPECT_EQ(ModuleTextRegistry::FindText(4), stored);
+    }
+
+    std::map<Key, const wchar_t*> handedOut;
+};
+
+/// SetText of `key` with a text that allocates: after a failure the table is as it was and
+/// the lock free; after success the key holds the new text and the other keys their own.
+struct SetTextCase : RegistryCase
+{
+    SetTextCase(Key setKey, bool setOverwrite) : key(setKey), overwrite(setOverwrite) {}
+
+    Key key;
+    bool overwrite;
+    const wchar_t* stored = nullptr;
+
+    void Run() { stored = ModuleTextRegistry::SetText(key, kTextThatAllocates, overwrite); }
+    void CheckAfterFailure()
+    {
+        ExpectTableAsBefore(3);
+        ExpectLockReleased();
+    }
+    void CheckAfterSuccess()
+    {
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(std::wstring(stored), kTextThatAllocates);
+        EXPECT_EQ(ModuleTextRegistry::FindText(key), stored);
+        EXPECT_EQ(std::wstring(ModuleTextRegistry::FindText(1)), std::wstring(40, L'a'));
+    }
+};
+
+// SetText with each of its allocations failing in turn: the failure reaches the caller
+// unchanged, nothing leaks, the lock is released and the table is as it was.
+TEST_F(ModuleTextRegistryTest, FailedSetTextOfANewKeyLeavesTheTableAndReleasesTheLock)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    EXPECT_GT(RunAtEveryFailurePoint("ModuleTextRegistry::SetText(new key)",
+                                     [] { return SetTextCase(3, false); }),
+              0U);
+}
+
+TEST_F(ModuleTextRegistryTest, FailedSetTextOverwritingKeepsTheOldTextAndReleasesTheLock)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    EXPECT_GT(RunAtEveryFailurePoint("ModuleTextRegistry::SetText(overwrite)",
+                                     [] { return SetTextCase(Key{1} << 32, true); }),
+              0U);
+}
+
+std::wstring TextOf(int thread, int round)
+{
+    return L"thread " + std::to_wstring(thread) + L", round " + std::to_wstring(round) +
+           L", long enough to live outside the string object";
+}
+
+// Through the component as well: own keys with known answers, and keys every thread sets
+// without overwriting, whose first text stays.
+TEST_F(ModuleTextRegistryTest, RegistryOperationsFromManyThreadsKeepEveryKeysOwnText)
+{
+    constexpr int kThreads = 8;
+    InitializeAddin();
+    constexpr int kRounds = 2000;
+    constexpr int kSharedKeys = 4;
+    // What each thread was handed for each shared key, which no thread replaces or removes.
+    std::vector<std::array<std::wstring, kSharedKeys>> sharedSeen(kThreads);
+    std::vector<int> mismatches(kThreads, 0);
+
+    RunOnThreadsAtOnce(kThreads,
+                       [&](int thread)
+                       {
+                           const ICollaborationCacheComponent* component =
+                               ICollaborationCacheComponent::GetRegistered();
+                           for (int round = 0; round < kRounds; ++round)
+                           {
+                               // Keys of this thread alone: every answer is known.
+                               const Key own = (Key{thread + 1} << 32) + round % 16;
+                               const std::wstring text = TextOf(thread, round);
+                               const wchar_t* stored = ModuleTextRegistry::SetText(own, text, true);
+                               mismatches[thread] += stored == nullptr || text != stored;
+                               const wchar_t* found = component->FindRegisteredText(own);
+                               mismatches[thread] += found == nullptr || text != found;
+                               if (round % 3 == 0)
+                               {
+                                   mismatches[thread] += !ModuleTextRegistry::RemoveText(own);
+                                   mismatches[thread] +=
+                                       ModuleTextRegistry::FindText(own) != nullptr;
+                               }
+
+                               // Keys every thread sets without overwriting: the first text stays.
+                               const int shared = round % kSharedKeys;
+                               const wchar_t* first =
+                                   ModuleTextRegistry::SetText(shared, text, false);
+                               if (sharedSeen[thread][shared].empty())
+                               {
+                                   sharedSeen[thread][shared] = first;
+                               }
+                               mismatches[thread] += sharedSeen[thread][shared] != first;
+                           }
+                       });
+
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        EXPECT_EQ(mismatches[thread], 0) << "thread " << thread;
+        for (int shared = 0; shared < kSharedKeys; ++shared)
+        {
+            ASSERT_NE(ModuleTextRegistry::FindText(shared), nullptr);
+            EXPECT_EQ(sharedSeen[thread][shared], ModuleTextRegistry::FindText(shared));
+        }
+    }
+    ModuleTextRegistry::ClearTexts();
+    for (int shared = 0; shared < kSharedKeys; ++shared)
+    {
+        EXPECT_EQ(ModuleTextRegistry::FindText(shared), nullptr);
+    }
+    UnInitializeAddin();
 }
 
 // Each thread sets, reads, replaces and removes its own keys and looks up everyone's, so

@@ -1,7 +1,8 @@
 // The owner and occupant caches: an id value per element with the sentinel -1, which Set
 // refuses, and a reverse lookup from value to elements.
 #include "CacheTraits.h"
-#include "WarningCapture.h"
+#include "WarningExpectations.h"
+#include "WarningSinks.h"
 
 #include <gtest/gtest.h>
 

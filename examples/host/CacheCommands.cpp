@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 namespace
@@ -347,4 +347,4 @@ std::span<const ScriptCommand> CacheCommands()
     return kCacheCommands;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

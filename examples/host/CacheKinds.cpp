@@ -1,6 +1,6 @@
 #include "CacheKinds.h"
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 const char* KindName(const AnyCache& cache)
@@ -12,14 +12,10 @@ const char* KindName(const AnyCache& cache)
 std::string KindNames()
 {
     std::string names;
-    for (const char* name : {CacheKind<zavo::IElementOwnerManager>::kName,
-                             CacheKind<zavo::IElementOccupantManager>::kName,
-                             CacheKind<zavo::IElementVersionManager>::kName,
-                             CacheKind<zavo::IElementEditPrivilegeManager>::kName})
-    {
-        names += (names.empty() ? "" : ", ") + std::string(name);
-    }
+    [&names]<class... Interfaces>(zavo::TypeList<Interfaces...>) {
+        ((names += (names.empty() ? "" : ", ") + std::string(CacheKind<Interfaces>::kName)), ...);
+    }(zavo::CacheInterfaces{});
     return names;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -4,68 +4,48 @@
 // kind's name, how a value is written, and which operations its interface has beyond those
 // that every cache has.
 
+#include "CacheDescriptions.h"
 #include "ScriptArguments.h"
 
-#include "zavo/IElementEditPrivilegeManager.h"
-#include "zavo/IElementOccupantManager.h"
-#include "zavo/IElementOwnerManager.h"
-#include "zavo/IElementVersionManager.h"
 #include "zavo/OwnerPtr.h"
 
 #include <string>
+#include <type_traits>
 #include <variant>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
-template <class Interface> struct CacheKind;
+/// The name of a kind's value in usage and error texts.
+template <class Interface> inline constexpr const char* kValueName = nullptr;
+template <> inline constexpr const char* kValueName<zavo::IElementOwnerManager> = "OWNER";
+template <> inline constexpr const char* kValueName<zavo::IElementOccupantManager> = "OCCUPANT";
+template <> inline constexpr const char* kValueName<zavo::IElementVersionManager> = "VERSION";
+template <>
+inline constexpr const char* kValueName<zavo::IElementEditPrivilegeManager> = "EDITABLE";
 
-template <> struct CacheKind<zavo::IElementOwnerManager>
+/// A kind as a script sees it: its description, and how a script writes a value.
+template <class Interface> struct CacheKind : zavo::CacheDescription<Interface>
 {
-    using Value = long long;
-    static constexpr const char* kName = "owner";
-    static constexpr const char* kValueName = "OWNER";
-    static constexpr bool kReverseLookup = true;
-    static constexpr bool kReturningBatchGet = true;
-    static constexpr bool kFillingBatchGet = false;
-    static constexpr bool kLockGroups = false;
-    static Value Parse(const std::string& word) { return ParseInt64(word, kValueName); }
-};
+    using Value = typename zavo::CacheDescription<Interface>::Value;
+    static constexpr const char* kName = zavo::CacheDescription<Interface>::kKindName;
+    static constexpr const char* kValueName = zavo::host::kValueName<Interface>;
 
-template <> struct CacheKind<zavo::IElementOccupantManager>
-{
-    using Value = long long;
-    static constexpr const char* kName = "occupant";
-    static constexpr const char* kValueName = "OCCUPANT";
-    static constexpr bool kReverseLookup = true;
-    static constexpr bool kReturningBatchGet = true;
-    static constexpr bool kFillingBatchGet = false;
-    static constexpr bool kLockGroups = false;
-    static Value Parse(const std::string& word) { return ParseInt64(word, kValueName); }
-};
-
-template <> struct CacheKind<zavo::IElementVersionManager>
-{
-    using Value = int;
-    static constexpr const char* kName = "version";
-    static constexpr const char* kValueName = "VERSION";
-    static constexpr bool kReverseLookup = false;
-    static constexpr bool kReturningBatchGet = true;
-    static constexpr bool kFillingBatchGet = true;
-    static constexpr bool kLockGroups = false;
-    static Value Parse(const std::string& word) { return ParseInt32(word, kValueName); }
-};
-
-template <> struct CacheKind<zavo::IElementEditPrivilegeManager>
-{
-    using Value = bool;
-    static constexpr const char* kName = "edit-privilege";
-    static constexpr const char* kValueName = "EDITABLE";
-    static constexpr bool kReverseLookup = false;
-    static constexpr bool kReturningBatchGet = false;
-    static constexpr bool kFillingBatchGet = true;
-    static constexpr bool kLockGroups = true;
-    static Value Parse(const std::string& word) { return ParseBool(word, kValueName); }
+    static Value Parse(const std::string& word)
+    {
+        if constexpr (std::is_same_v<Value, bool>)
+        {
+            return ParseBool(word, kValueName);
+        }
+        else if constexpr (std::is_same_v<Value, int>)
+        {
+            return ParseInt32(word, kValueName);
+        }
+        else
+        {
+            return ParseInt64(word, kValueName);
+        }
+    }
 };
 
 /// A cache made through the component, owned as the component handed it out.
@@ -84,4 +64,4 @@ const char* KindName(const AnyCache& cache);
 /// "owner, occupant, version, edit-privilege".
 std::string KindNames();
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -1,6 +1,6 @@
 #include "Demonstration.h"
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 std::string_view DemonstrationScript()
@@ -77,4 +77,4 @@ destroy privileges
 )";
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

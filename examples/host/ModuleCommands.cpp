@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cctype>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 AnyCache& ScriptContext::CacheNamed(const std::string& name)
@@ -58,21 +60,16 @@ std::string NextNewName(ScriptContext& context, ScriptArguments& arguments, cons
 AnyCache CreateOfKind(const zavo::ICollaborationCacheComponent& component, const std::string& kind,
                       const ScriptArguments& arguments)
 {
-    if (kind == CacheKind<zavo::IElementOwnerManager>::kName)
+    std::optional<AnyCache> created;
+    [&]<class... Interfaces>(zavo::TypeList<Interfaces...>)
     {
-        return component.CreateElementOwnerManager();
-    }
-    if (kind == CacheKind<zavo::IElementOccupantManager>::kName)
+        static_cast<void>(((kind == CacheKind<Interfaces>::kName &&
+                            (created = (component.*CacheKind<Interfaces>::kCreate)(), true)) ||
+                           ...));
+    }(zavo::CacheInterfaces{});
+    if (created)
     {
-        return component.CreateElementOccupantManager();
-    }
-    if (kind == CacheKind<zavo::IElementVersionManager>::kName)
-    {
-        return component.CreateElementVersionManager();
-    }
-    if (kind == CacheKind<zavo::IElementEditPrivilegeManager>::kName)
-    {
-        return component.CreateElementEditPrivilegeManager();
+        return std::move(*created);
     }
     throw arguments.Error("unknown kind '" + kind + "'; the kinds are " + KindNames());
 }
@@ -170,4 +167,4 @@ std::span<const ScriptCommand> ModuleCommands()
     return kModuleCommands;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

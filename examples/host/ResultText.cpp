@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 std::string ValueText(long long value)
@@ -106,4 +106,4 @@ std::string GuidText(const collaborationcache::GUID& guid)
     return text.data();
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 std::string ValueText(long long value);
@@ -42,4 +42,4 @@ extern template std::string MapText(const zavo::ElementMap<long long>&);
 extern template std::string MapText(const zavo::ElementMap<int>&);
 extern template std::string MapText(const zavo::ElementMap<bool>&);
 
-} // namespace collabcache_host
+} // namespace zavo::host

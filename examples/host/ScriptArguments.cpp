@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 namespace
@@ -158,4 +158,4 @@ std::pair<std::string, std::string> SplitEntry(const std::string& word)
     return {word.substr(0, equals), word.substr(equals + 1)};
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// Splits a line at spaces and tabs. A word that begins with a double quote runs to the
@@ -59,4 +59,4 @@ inline zavo::ElementId ParseElement(const std::string& word)
 /// Splits "ELEMENT=VALUE" at its first '='; throws ScriptError when there is none.
 std::pair<std::string, std::string> SplitEntry(const std::string& word);
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// What the commands of a script work on: the registered component, the caches made
@@ -42,4 +42,4 @@ std::span<const ScriptCommand> ModuleCommands();
 /// The commands that call the operations of one cache.
 std::span<const ScriptCommand> CacheCommands();
 
-} // namespace collabcache_host
+} // namespace zavo::host

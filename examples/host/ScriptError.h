@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// A fault of one script line: the run stops and the message is shown with the line.
@@ -24,4 +24,4 @@ private:
     std::shared_ptr<const std::string> m_message;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -7,7 +7,7 @@
 #include <istream>
 #include <new>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 namespace
@@ -204,4 +204,4 @@ std::string ScriptInterpreter::CommandHelp()
     return help;
 }
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// How a run of a script ended.
@@ -58,4 +58,4 @@ private:
     ScriptContext m_context;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::host

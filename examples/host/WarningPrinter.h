@@ -4,24 +4,20 @@
 
 #include <ostream>
 
-namespace collabcache_host
+namespace zavo::host
 {
 
 /// While alive, the platform's debug warnings are printed to `out` as they happen, one
 /// line each, among the results they belong to.
-class WarningPrinter final : public zavo::IDebugWarningSink
+class WarningPrinter final : public zavo::ScopedDebugWarningSink
 {
 public:
-    explicit WarningPrinter(std::ostream& out);
-    ~WarningPrinter();
-    WarningPrinter(const WarningPrinter&) = delete;
-    WarningPrinter& operator=(const WarningPrinter&) = delete;
+    explicit WarningPrinter(std::ostream& out) noexcept : m_out(out) {}
 
     void OnDebugWarning(const zavo::DebugWarning& warning) override;
 
 private:
     std::ostream& m_out;
-    zavo::IDebugWarningSink* m_previous;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::host

@@ -1,4 +1,4 @@
-// collabcache-host: loads the CollaborationCache module as the platform does and runs a
+// zavo-host: loads the CollaborationCache module as the platform does and runs a
 // demonstration or a script of commands against the component it registers.
 #include "AddinSession.h"
 #include "Demonstration.h"
@@ -20,9 +20,9 @@
 namespace
 {
 
-using collabcache_host::AddinSession;
-using collabcache_host::ScriptEnd;
-using collabcache_host::ScriptInterpreter;
+using zavo::host::ScriptEnd;
+using zavo::host::ScriptInterpreter;
+using zavo::loader::AddinSession;
 
 constexpr int kScriptFault = 1;
 constexpr int kUsageOrSetupFault = 2;
@@ -37,7 +37,7 @@ struct Options
 
 std::string Usage()
 {
-    return "Usage: collabcache-host [--module LIBRARY] [--script FILE | --script -] | --help\n"
+    return "Usage: zavo-host [--module LIBRARY] [--script FILE | --script -] | --help\n"
            "\n"
            "Loads the CollaborationCache module (by default the one built beside this\n"
            "program), calls InitializeAddin, and takes the component it registers.\n"
@@ -90,7 +90,7 @@ Options ParseOptions(const std::vector<std::string>& arguments)
 std::filesystem::path DefaultModulePath()
 {
     // The module's path relative to this program's directory in the build tree.
-    return collabcache_host::ExecutableDirectory() / COLLABCACHE_DEFAULT_MODULE;
+    return zavo::loader::ExecutableDirectory() / ZAVO_DEFAULT_MODULE;
 }
 
 /// The exit status for how a script ended. A read fault is reported here; a write fault is
@@ -104,7 +104,7 @@ int ExitStatus(ScriptEnd end, const std::string& scriptName)
     case ScriptEnd::kFaultyLine:
         return kScriptFault;
     case ScriptEnd::kReadFault:
-        std::cerr << "collabcache-host: cannot read the script " << scriptName << '\n';
+        std::cerr << "zavo-host: cannot read the script " << scriptName << '\n';
         return kRunFault;
     case ScriptEnd::kOutOfMemory:
     case ScriptEnd::kWriteFault:
@@ -119,11 +119,11 @@ int RunDemonstration(const std::filesystem::path& modulePath)
               << " by path and calling its InitializeAddin.\n";
     AddinSession session(modulePath);
     std::cout << "The module registered its component; MODULE_ID is "
-              << collabcache_host::GuidText(session.ModuleId()) << ".\n"
+              << zavo::host::GuidText(session.ModuleId()) << ".\n"
               << "Each command below calls the component or one cache through its interface.\n\n";
     {
         ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
-        std::istringstream script{std::string(collabcache_host::DemonstrationScript())};
+        std::istringstream script{std::string(zavo::host::DemonstrationScript())};
         const ScriptEnd end = interpreter.RunScript(script, "demonstration", std::cerr);
         if (end != ScriptEnd::kDone)
         {
@@ -144,13 +144,13 @@ int RunScriptFile(const std::filesystem::path& modulePath, const std::string& sc
         std::error_code ignored;
         if (std::filesystem::is_directory(scriptPath, ignored))
         {
-            std::cerr << "collabcache-host: the script " << scriptPath << " is a directory\n";
+            std::cerr << "zavo-host: the script " << scriptPath << " is a directory\n";
             return kUsageOrSetupFault;
         }
         file.open(scriptPath);
         if (!file)
         {
-            std::cerr << "collabcache-host: cannot open the script " << scriptPath << '\n';
+            std::cerr << "zavo-host: cannot open the script " << scriptPath << '\n';
             return kUsageOrSetupFault;
         }
     }
@@ -185,7 +185,7 @@ int Run(const Options& options)
     }
     try
     {
-        const collabcache_host::WarningPrinter warnings(std::cout);
+        const zavo::host::WarningPrinter warnings(std::cout);
         const std::filesystem::path modulePath = options.module.value_or(DefaultModulePath());
         return options.script ? RunScriptFile(modulePath, *options.script)
                               : RunDemonstration(modulePath);
@@ -193,13 +193,13 @@ int Run(const Options& options)
     catch (const std::bad_alloc&)
     {
         std::cout.flush();
-        std::cerr << "collabcache-host: out of memory\n";
+        std::cerr << "zavo-host: out of memory\n";
         return kRunFault;
     }
     catch (const std::exception& error)
     {
         std::cout.flush();
-        std::cerr << "collabcache-host: " << error.what() << '\n';
+        std::cerr << "zavo-host: " << error.what() << '\n';
         return kUsageOrSetupFault;
     }
 }
@@ -215,13 +215,13 @@ int main(int argc, char** argv)
     }
     catch (const std::invalid_argument& error)
     {
-        std::cerr << "collabcache-host: " << error.what() << "\n\n" << Usage();
+        std::cerr << "zavo-host: " << error.what() << "\n\n" << Usage();
         return kUsageOrSetupFault;
     }
     const int status = Run(options);
     if (!OutputWritten())
     {
-        std::cerr << "collabcache-host: cannot write to standard output\n";
+        std::cerr << "zavo-host: cannot write to standard output\n";
         return kRunFault;
     }
     return status;

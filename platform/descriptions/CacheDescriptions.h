@@ -18,6 +18,7 @@
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
+#include "zavo/ICollaborationCacheComponent.h"
 #include "zavo/IElementEditPrivilegeManager.h"
 #include "zavo/IElementOccupantManager.h"
 #include "zavo/IElementOwnerManager.h"
@@ -47,7 +48,8 @@ using CacheInterfaces = TypeList<IElementOwnerManager, IElementOccupantManager,
 ///   kRefusedValue   the value Set refuses with a warning, if any;
 ///   kMessagesOwner  the developer tag the kind's warnings carry;
 ///   kMoveMembers    whether the kind's classes have move members (the interface a protected
-///                   move constructor); without them an rvalue is copied.
+///                   move constructor); without them an rvalue is copied;
+///   kCreate         the component's create operation for the kind.
 template <class Interface> struct CacheFacts;
 
 template <> struct CacheFacts<IElementOwnerManager>
@@ -57,6 +59,7 @@ template <> struct CacheFacts<IElementOwnerManager>
     static constexpr std::optional<long long> kRefusedValue = -1;
     static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
+    static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOwnerManager;
 };
 
 template <> struct CacheFacts<IElementOccupantManager>
@@ -66,6 +69,7 @@ template <> struct CacheFacts<IElementOccupantManager>
     static constexpr std::optional<long long> kRefusedValue = -1;
     static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-occupancy";
     static constexpr bool kMoveMembers = true;
+    static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOccupantManager;
 };
 
 template <> struct CacheFacts<IElementVersionManager>
@@ -75,6 +79,7 @@ template <> struct CacheFacts<IElementVersionManager>
     static constexpr std::optional<int> kRefusedValue = std::nullopt;
     static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
+    static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementVersionManager;
 };
 
 template <> struct CacheFacts<IElementEditPrivilegeManager>
@@ -84,6 +89,8 @@ template <> struct CacheFacts<IElementEditPrivilegeManager>
     static constexpr std::optional<bool> kRefusedValue = std::nullopt;
     static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = true;
+    static constexpr auto kCreate =
+        &ICollaborationCacheComponent::CreateElementEditPrivilegeManager;
 };
 
 /// The value type of a kind: what its single-element Get answers.

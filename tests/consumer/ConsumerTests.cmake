@@ -7,9 +7,6 @@
 # Cross-built for Windows: a mingw-w64 host against the Windows package, run under Wine.
 # A sanitized tree builds one consumer only, with its own compiler and flags (the
 # sanitizers' runtime).
-option(ZAVO_TEST_CONSUMER_MATRIX
-    "Build consumers with every compiler and language level, and those that must be refused"
-    ON)
 
 set(zavo_consumer_work "${CMAKE_CURRENT_BINARY_DIR}/consumer")
 set(zavo_consumer_prefix "${zavo_consumer_work}/prefix")

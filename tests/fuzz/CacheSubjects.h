@@ -1,109 +1,54 @@
 #pragma once
 
-// The four cache classes as the fuzz harness sees them: what each has and what its
-// warnings carry.
+// The four cache classes as the fuzz harness sees them, from their descriptions and the
+// texts their warnings are expected to carry.
 
+#include "CacheClasses.h"
 #include "CacheFuzzHarness.h"
 
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
-
 #include <array>
+#include <type_traits>
 
 namespace zavo::fuzz
 {
 
-inline constexpr const wchar_t* kCoreAuthor = L"collaboration-cache-core";
-
-struct OwnerSubject
+template <class CacheClass> struct Subject
 {
-    using Cache = ElementOwnerManager;
-    using Interface = IElementOwnerManager;
-    using Value = long long;
-    static constexpr reference::CacheRules<Value> kRules{
-        "ElementOwnerManager", "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp",
-        kCoreAuthor, -1, L"ownerId = -1"};
-    static constexpr bool kMovable = false;
-    static constexpr bool kReverseLookup = true;
-    static constexpr bool kReturningGet = true;
-    static constexpr bool kFillingGet = false;
-    static constexpr bool kLockGroups = false;
+    using Cache = CacheClass;
+    using Description = DescriptionOf<Cache>;
+    using Interface = typename Description::Interface;
+    using Value = typename Description::Value;
+    using Texts = testing::ExpectedTexts<Cache>;
 
-    static Value ReadValue(FuzzInput& input) { return input.IntegerValue<Value>(); }
+    static constexpr reference::CacheRules<Value> kRules{
+        Texts::kClassName, Texts::kSourceFile, Description::kMessagesOwner, Description::kNotFound,
+        Texts::kRefusedValueMessage};
+    static constexpr bool kMovable = Description::kMoveMembers;
+    static constexpr bool kReverseLookup = Description::kReverseLookup;
+    static constexpr bool kReturningGet = Description::kReturningBatchGet;
+    static constexpr bool kFillingGet = Description::kFillingBatchGet;
+    static constexpr bool kLockGroups = Description::kLockGroups;
+
+    static Value ReadValue(FuzzInput& input)
+    {
+        if constexpr (std::is_same_v<Value, bool>)
+        {
+            return input.Byte() % 2 == 1;
+        }
+        else
+        {
+            return input.IntegerValue<Value>();
+        }
+    }
     static std::array<const char*, 3> OtherClassTypes()
     {
-        return {ElementOccupantManager::ClassType(), ElementVersionManager::ClassType(),
-                ElementEditPrivilegeManager::ClassType()};
+        return testing::OtherClassTypes<Cache>();
     }
 };
 
-struct OccupantSubject
-{
-    using Cache = ElementOccupantManager;
-    using Interface = IElementOccupantManager;
-    using Value = long long;
-    static constexpr reference::CacheRules<Value> kRules{
-        "ElementOccupantManager", "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp",
-        L"collaboration-cache-occupancy", -1, L"occupantId = -1"};
-    static constexpr bool kMovable = true;
-    static constexpr bool kReverseLookup = true;
-    static constexpr bool kReturningGet = true;
-    static constexpr bool kFillingGet = false;
-    static constexpr bool kLockGroups = false;
-
-    static Value ReadValue(FuzzInput& input) { return input.IntegerValue<Value>(); }
-    static std::array<const char*, 3> OtherClassTypes()
-    {
-        return {ElementOwnerManager::ClassType(), ElementVersionManager::ClassType(),
-                ElementEditPrivilegeManager::ClassType()};
-    }
-};
-
-struct VersionSubject
-{
-    using Cache = ElementVersionManager;
-    using Interface = IElementVersionManager;
-    using Value = int;
-    static constexpr reference::CacheRules<Value> kRules{
-        "ElementVersionManager", "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp",
-        kCoreAuthor, -1, nullptr};
-    static constexpr bool kMovable = false;
-    static constexpr bool kReverseLookup = false;
-    static constexpr bool kReturningGet = true;
-    static constexpr bool kFillingGet = true;
-    static constexpr bool kLockGroups = false;
-
-    static Value ReadValue(FuzzInput& input) { return input.IntegerValue<Value>(); }
-    static std::array<const char*, 3> OtherClassTypes()
-    {
-        return {ElementOwnerManager::ClassType(), ElementOccupantManager::ClassType(),
-                ElementEditPrivilegeManager::ClassType()};
-    }
-};
-
-struct EditPrivilegeSubject
-{
-    using Cache = ElementEditPrivilegeManager;
-    using Interface = IElementEditPrivilegeManager;
-    using Value = bool;
-    static constexpr reference::CacheRules<Value> kRules{
-        "ElementEditPrivilegeManager",
-        "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp", kCoreAuthor, false,
-        nullptr};
-    static constexpr bool kMovable = true;
-    static constexpr bool kReverseLookup = false;
-    static constexpr bool kReturningGet = false;
-    static constexpr bool kFillingGet = true;
-    static constexpr bool kLockGroups = true;
-
-    static Value ReadValue(FuzzInput& input) { return input.Byte() % 2 == 1; }
-    static std::array<const char*, 3> OtherClassTypes()
-    {
-        return {ElementOwnerManager::ClassType(), ElementOccupantManager::ClassType(),
-                ElementVersionManager::ClassType()};
-    }
-};
+using OwnerSubject = Subject<ElementOwnerManager>;
+using OccupantSubject = Subject<ElementOccupantManager>;
+using VersionSubject = Subject<ElementVersionManager>;
+using EditPrivilegeSubject = Subject<ElementEditPrivilegeManager>;
 
 } // namespace zavo::fuzz

@@ -3,6 +3,8 @@
 // What every differential fuzz target shares: reading operations from the input bytes,
 // recording the warnings the code under test reports, and stopping at the first mismatch.
 
+#include "WarningSinks.h"
+
 #include "zavo/DebugMessageMgr.h"
 
 #include <array>
@@ -116,16 +118,10 @@ struct WarningSource
 
 /// Installed as the warning sink for its lifetime. Checks the parts of each warning that
 /// every warning of its source shares as the warning arrives, and keeps the rest.
-class WarningRecorder final : public IDebugWarningSink
+class WarningRecorder final : public testing::ScopedWarningSink
 {
 public:
-    explicit WarningRecorder(const WarningSource& source) noexcept
-        : m_source(source), m_previous(DebugMessageMgr::InstallSink(this))
-    {
-    }
-    ~WarningRecorder() { DebugMessageMgr::InstallSink(m_previous); }
-    WarningRecorder(const WarningRecorder&) = delete;
-    WarningRecorder& operator=(const WarningRecorder&) = delete;
+    explicit WarningRecorder(const WarningSource& source) noexcept : m_source(source) {}
 
     void OnDebugWarning(const DebugWarning& warning) override
     {
@@ -176,7 +172,6 @@ private:
     static constexpr const wchar_t* kUnknownMessage = L"(a message no model predicts)";
 
     WarningSource m_source;
-    IDebugWarningSink* m_previous;
     std::vector<ExpectedWarning> m_warnings;
 };
 

@@ -8,7 +8,7 @@
 
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 #include "ScriptContext.h"
 #include "ScriptInterpreter.h"
 #include "WarningPrinter.h"
@@ -26,7 +26,7 @@
 namespace
 {
 
-using collabcache_host::ScriptEnd;
+using zavo::host::ScriptEnd;
 
 constexpr std::uint8_t kGeneratedCommands = 0xFF;
 
@@ -79,8 +79,8 @@ std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
     std::string script;
     const auto pickName = [&input]() -> std::string_view
     {
-        const auto modules = collabcache_host::ModuleCommands();
-        const auto caches = collabcache_host::CacheCommands();
+        const auto modules = zavo::host::ModuleCommands();
+        const auto caches = zavo::host::CacheCommands();
         const std::size_t choice = input.Byte() % (modules.size() + caches.size() + 2);
         if (choice < modules.size())
         {
@@ -130,9 +130,8 @@ Run RunOnFreshModule(const std::string& script)
     std::ostringstream errors;
     ScriptEnd end{};
     {
-        const collabcache_host::WarningPrinter warnings(out);
-        collabcache_host::ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID,
-                                                        out);
+        const zavo::host::WarningPrinter warnings(out);
+        zavo::host::ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, out);
         std::istringstream lines(script);
         end = interpreter.RunScript(lines, "fuzz", errors);
     }

@@ -5,7 +5,7 @@
 #include "ReferenceModels.h"
 
 #include "CollaborationCache/AddinEntry.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 

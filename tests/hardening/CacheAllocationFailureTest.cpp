@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace zavo::hardening
+namespace zavo::testing
 {
 namespace
 {
@@ -22,12 +22,9 @@ using zavo::testing::OccupantTraits;
 using zavo::testing::OwnerTraits;
 using zavo::testing::VersionTraits;
 
-template <class Traits> constexpr bool kRefusesNotFound = requires
-{
-    Traits::kRefusedValueMessage;
-};
+template <class Traits> constexpr bool kRefusesNotFound = Traits::kRefusedValue.has_value();
 
-template <class Traits> constexpr bool kHasLockGroups = std::is_same_v<Traits, EditPrivilegeTraits>;
+template <class Traits> constexpr bool kHasLockGroups = Traits::kLockGroups;
 
 /// The value a filled cache holds for element `index`; for the owner and occupant caches
 /// every third element shares a value, so reverse lookups find many.
@@ -110,6 +107,8 @@ template <class Traits> void ExpectUsable(typename Traits::Cache& cache)
 template <class Traits> class CacheAllocationFailureTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK(); }
+
     using Cache = typename Traits::Cache;
     using Interface = typename Traits::Interface;
     using Value = typename Traits::Value;
@@ -130,7 +129,7 @@ protected:
         void CheckAfterFailure() { EXPECT_EQ(Traits::Snapshot(cache), before); }
     };
 
-    SilentWarningSink warnings;
+    WarningCounter warnings;
 };
 
 using AllCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits, EditPrivilegeTraits>;
@@ -591,4 +590,4 @@ TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListEmptyOrWho
 }
 
 } // namespace
-} // namespace zavo::hardening
+} // namespace zavo::testing

@@ -14,16 +14,17 @@
 #include <sstream>
 #include <string>
 
-namespace zavo::hardening
+namespace zavo::testing
 {
 namespace
 {
 
-using collabcache_host::ScriptEnd;
-using collabcache_host::ScriptInterpreter;
+using zavo::host::ScriptEnd;
+using zavo::host::ScriptInterpreter;
 
 TEST(HostAllocationFailureTest, MemoryRunningOutInALineIsReportedWithThatLine)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     const std::string text = "create version v\n"
                              "set-batch v 1=1 2=2 3=3\n"
                              "get-batch v 1 2 3\n"
@@ -31,7 +32,7 @@ TEST(HostAllocationFailureTest, MemoryRunningOutInALineIsReportedWithThatLine)
     InitializeAddin();
     const auto* component = zavo::ICollaborationCacheComponent::GetRegistered();
     ASSERT_NE(component, nullptr);
-    const SilentWarningSink warnings;
+    const WarningCounter warnings;
     bool completed = false;
     for (std::uint64_t failing = 1; failing <= 10000 && !completed; ++failing)
     {
@@ -44,7 +45,7 @@ TEST(HostAllocationFailureTest, MemoryRunningOutInALineIsReportedWithThatLine)
         ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, out);
         ScriptEnd end{};
         {
-            AllocationFailureScope scope(failing);
+            AllocationWatch scope(failing);
             end = interpreter.RunScript(script, "t", errors);
             completed = !scope.Failed();
         }
@@ -70,4 +71,4 @@ TEST(HostAllocationFailureTest, MemoryRunningOutInALineIsReportedWithThatLine)
 }
 
 } // namespace
-} // namespace zavo::hardening
+} // namespace zavo::testing

@@ -1,9 +1,11 @@
 // The built module loaded, initialised, used, uninitialised and unloaded many times in one
 // process through the real loader: nothing it allocated stays behind, and the teardowns it
 // registers at load (the text registry's table) run at each unload, in reverse order.
-#include "AllocationFailureInjector.h"
+#include "AllocationHook.h"
+#include "FailurePoints.h"
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
+#include "WarningSinks.h"
 
 #include "zavo/DebugMessageMgr.h"
 #include "zavo/ICollaborationCacheComponent.h"
@@ -19,12 +21,12 @@
 #include <dlfcn.h>
 #endif
 
-namespace zavo::hardening
+namespace zavo::testing
 {
 namespace
 {
 
-const std::filesystem::path kModulePath = COLLABORATION_CACHE_MODULE_PATH;
+const std::filesystem::path kModulePath = ZAVO_MODULE_PATH;
 
 constexpr int kCycles = 100;
 
@@ -33,13 +35,6 @@ constexpr bool kHeapTotalsSeeTheModule = false;
 #else
 constexpr bool kHeapTotalsSeeTheModule = true;
 #endif
-
-class CountingSink final : public IDebugWarningSink
-{
-public:
-    void OnDebugWarning(const DebugWarning& /*warning*/) override { ++count; }
-    int count = 0;
-};
 
 #if defined(__linux__)
 
@@ -103,8 +98,8 @@ void UseEveryCache(const ICollaborationCacheComponent& component)
 
 TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnload)
 {
-    CountingSink warnings;
-    IDebugWarningSink* previous = DebugMessageMgr::InstallSink(&warnings);
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    WarningCounter warnings;
     HeapTotals afterFirstCycle;
     HeapTotals afterLastCycle;
     for (int cycle = 0; cycle <= kCycles; ++cycle)
@@ -114,15 +109,15 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
         g_teardowns.recording = true;
 #endif
         {
-            collabcache_host::ModuleLibrary library(kModulePath);
+            loader::ModuleLibrary library(kModulePath);
 #if defined(__linux__)
             g_teardowns.recording = false;
             ASSERT_FALSE(g_teardowns.registered.empty()) << "the registry's table has one";
 #endif
-            const auto initialize = library.FunctionNamed<collabcache_host::AddinEntryFunction>(
-                collabcache_host::kInitializeAddinSymbol);
-            const auto unInitialize = library.FunctionNamed<collabcache_host::AddinEntryFunction>(
-                collabcache_host::kUnInitializeAddinSymbol);
+            const auto initialize =
+                library.FunctionNamed<loader::AddinEntryFunction>(loader::kInitializeAddinSymbol);
+            const auto unInitialize =
+                library.FunctionNamed<loader::AddinEntryFunction>(loader::kUnInitializeAddinSymbol);
             ASSERT_NE(initialize, nullptr);
             ASSERT_NE(unInitialize, nullptr);
 
@@ -137,8 +132,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             EXPECT_TRUE(g_teardowns.ran.empty()) << "torn down before the unload";
 #endif
             library.Close();
-            ASSERT_FALSE(collabcache_host::ModuleLibrary::IsLoaded(kModulePath))
-                << "cycle " << cycle;
+            ASSERT_FALSE(loader::ModuleLibrary::IsLoaded(kModulePath)) << "cycle " << cycle;
         }
 #if defined(__linux__)
         EXPECT_EQ(g_teardowns.ran,
@@ -163,8 +157,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             ASSERT_EQ(afterLastCycle, afterFirstCycle) << "cycle " << cycle;
         }
     }
-    DebugMessageMgr::InstallSink(previous);
-    EXPECT_EQ(warnings.count, 3 * (kCycles + 1));
+    EXPECT_EQ(warnings.Count(), 3 * (kCycles + 1));
 #if defined(__linux__)
     std::printf("[load/unload] %d cycles; teardowns the module registered at each load: %zu, "
                 "run at each unload in reverse order\n",
@@ -178,7 +171,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
 }
 
 } // namespace
-} // namespace zavo::hardening
+} // namespace zavo::testing
 
 #if defined(__linux__)
 // Replaces the C library's __cxa_atexit for this program and every library it loads; the
@@ -191,21 +184,20 @@ extern "C" __attribute__((visibility("default"))) int __cxa_atexit(void (*functi
 {
     using Register = int (*)(void (*)(void*), void*, void*);
     static const auto real = reinterpret_cast<Register>(dlsym(RTLD_NEXT, "__cxa_atexit"));
-    using zavo::hardening::g_teardowns;
+    using zavo::testing::g_teardowns;
     Dl_info where{};
     if (g_teardowns.recording && dladdr(object, &where) != 0 && where.dli_fname != nullptr &&
-        std::filesystem::path(where.dli_fname).filename() ==
-            zavo::hardening::kModulePath.filename())
+        std::filesystem::path(where.dli_fname).filename() == zavo::testing::kModulePath.filename())
     {
         auto* teardown =
-            static_cast<zavo::hardening::Teardown*>(std::malloc(sizeof(zavo::hardening::Teardown)));
+            static_cast<zavo::testing::Teardown*>(std::malloc(sizeof(zavo::testing::Teardown)));
         if (teardown == nullptr)
         {
             return -1;
         }
         *teardown = {function, object, g_teardowns.next++};
         g_teardowns.registered.push_back(teardown->registration);
-        return real(&zavo::hardening::RunTeardown, teardown, library);
+        return real(&zavo::testing::RunTeardown, teardown, library);
     }
     return real(function, object, library);
 }

@@ -1,5 +1,5 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs collabcache-host and compares everything it prints (standard output and standard
+# Runs zavo-host and compares everything it prints (standard output and standard
 # error, merged in the order written) and its exit status with an expected transcript.
 #
 #   HOST      the host program

@@ -1,10 +1,11 @@
 // The host's script interpreter on the component in this process, where a test can reach
 // what a host cannot: texts in the module's registry, and every allocation.
 #include "ScriptInterpreter.h"
-#include "AllocationProbe.h"
+#include "AllocationHook.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
+#include "FailurePoints.h"
 #include "FixedOutputBuffer.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@
 #include <streambuf>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::host
 {
 namespace
 {
@@ -88,6 +89,7 @@ TEST_F(ScriptInterpreterTest, TextPrintsTheRegisteredTextQuotedAndEscaped)
 
 TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
 {
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     std::istringstream script("create owner a\n"
                               "create occupant b\n"
                               "create version c\n"
@@ -100,7 +102,7 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
     FixedBuffer<256> errorBuffer;
     std::ostream fixedOut(&outBuffer);
     std::ostream fixedErrors(&errorBuffer);
-    zavo::testing::AllocationProbe probe;
+    zavo::testing::AllocationWatch probe;
     {
         ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, fixedOut);
         EXPECT_EQ(interpreter.RunScript(script, "faulty", fixedErrors), ScriptEnd::kFaultyLine);
@@ -125,7 +127,7 @@ TEST_F(ScriptInterpreterTest, ALineThatIsNotUtf8IsAFaultOfThatLine)
     for (const char* malformed : {"\xFF", "\x80", "a\xC3", "\xC3\x28", "\xC0\x80", "\xE2\x82",
                                   "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF0\x9F\x94"})
     {
-        SCOPED_TRACE(testing::PrintToString(malformed));
+        SCOPED_TRACE(::testing::PrintToString(malformed));
         out.str("");
         const ScriptRun run =
             Run(std::string("create edit-privilege d\nlock d ") + malformed + " 1\nlock d ok 2\n");
@@ -185,4 +187,4 @@ TEST_F(ScriptInterpreterTest, AWriteErrorStopsTheRunAfterItsLine)
 }
 
 } // namespace
-} // namespace collabcache_host
+} // namespace zavo::host

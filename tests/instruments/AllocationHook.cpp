@@ -193,6 +193,15 @@ void* AllocateOrNull(std::size_t size, std::size_t alignment) noexcept
 
 } // namespace
 
+bool AllocationHookInstalled() noexcept
+{
+#if defined(ZAVO_ALLOCATION_HOOK_OFF)
+    return false;
+#else
+    return true;
+#endif
+}
+
 HeapTotals CurrentHeapTotals() noexcept
 {
     return {g_liveBlocks.load(std::memory_order_relaxed),
@@ -283,6 +292,7 @@ void AllocationWatch::Restart() noexcept
 
 } // namespace zavo::testing
 
+#if !defined(ZAVO_ALLOCATION_HOOK_OFF)
 // The replaceable global allocation functions, every form, all on the scheme above.
 // NOLINTBEGIN(cert-dcl58-cpp)
 void* operator new(std::size_t size)
@@ -371,3 +381,4 @@ void operator delete[](void* pointer, std::align_val_t alignment,
     zavo::testing::Release(pointer, static_cast<std::size_t>(alignment), 0, false);
 }
 // NOLINTEND(cert-dcl58-cpp)
+#endif

@@ -3,15 +3,17 @@
 // The test programs' one replacement of the global operator new and delete.
 //
 // Use: link the CMake target `zavo_allocation_hook` (an object library, so the replacement is
-// always linked in; never into a program the thread sanitizer runs, whose runtime defines
-// operator new itself). Then:
+// always linked in). Where the option ZAVO_REPLACE_OPERATOR_NEW is off (the thread
+// sanitizer's runtime defines operator new itself, in a form a program cannot replace) the
+// library replaces nothing and AllocationHookInstalled() is false: a test that needs the
+// hook then skips itself (ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK in FailurePoints.h). Then:
 //   - CurrentHeapTotals(): blocks and bytes live over the whole process, for leak checks;
 //   - AllocationWatch: while alive, numbers the calling thread's allocations, tallies their
 //     bytes, records each allocation and release, and can make the k-th one fail.
 //
 // A replaced operator new only sees allocations of code linked into the same program: on
 // Windows a DLL with its own C++ runtime keeps its own, so the code under test is compiled
-// into the test program (target `collaboration_cache_compiled_in`).
+// into the test program (target `zavo_cache_module_static`).
 
 #include <cstdint>
 #include <new>
@@ -46,6 +48,9 @@ struct HeapTotals
 };
 
 HeapTotals CurrentHeapTotals() noexcept;
+
+/// Whether this program's operator new is the hook's; without it nothing is counted or failed.
+bool AllocationHookInstalled() noexcept;
 
 inline void PrintTo(const HeapTotals& totals, std::ostream* out)
 {

@@ -3,13 +3,6 @@
 namespace zavo::testing
 {
 
-ScopedWarningSink::ScopedWarningSink() noexcept : m_previous(DebugMessageMgr::InstallSink(this)) {}
-
-ScopedWarningSink::~ScopedWarningSink()
-{
-    DebugMessageMgr::InstallSink(m_previous);
-}
-
 void WarningCapture::OnDebugWarning(const DebugWarning& warning)
 {
     const std::lock_guard lock(m_mutex);

@@ -22,19 +22,7 @@ namespace zavo::testing
 {
 
 /// Installed as the platform's debug-warning sink from construction to destruction.
-class ScopedWarningSink : public IDebugWarningSink
-{
-public:
-    ScopedWarningSink(const ScopedWarningSink&) = delete;
-    ScopedWarningSink& operator=(const ScopedWarningSink&) = delete;
-
-protected:
-    ScopedWarningSink() noexcept;
-    ~ScopedWarningSink();
-
-private:
-    IDebugWarningSink* m_previous;
-};
+using ScopedWarningSink = ScopedDebugWarningSink;
 
 /// Keeps every warning, in the order reported.
 class WarningCapture final : public ScopedWarningSink

@@ -14,7 +14,7 @@
 #include <limits>
 #include <vector>
 
-namespace collabcache_host
+namespace zavo::loader
 {
 namespace
 {
@@ -22,7 +22,7 @@ namespace
 using zavo::ElementId;
 using zavo::ICollaborationCacheComponent;
 
-const std::filesystem::path kModulePath = COLLABCACHE_MODULE_PATH;
+const std::filesystem::path kModulePath = ZAVO_MODULE_PATH;
 
 std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
 {
@@ -139,4 +139,4 @@ TEST(LoaderTest, LoadsAfreshAfterBeingUnloaded)
 }
 
 } // namespace
-} // namespace collabcache_host
+} // namespace zavo::loader

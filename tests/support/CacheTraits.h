@@ -1,16 +1,14 @@
 #pragma once
 
-// One traits struct per cache class, so that the behaviour every cache shares is written
-// once and run against each class through its platform interface.
+// A cache class's traits for the typed suites, so that the behaviour every cache shares is
+// written once and run against each class through its platform interface.
 
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
+#include "CacheClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,99 +26,91 @@ inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
     return ids;
 }
 
-/// What every traits struct shares: the class's source file and state of a plain cache.
-template <class CacheClass, class InterfaceClass, class ValueType> struct SingleMapTraits
+/// Where a class's sample values start, so that two kinds' samples differ.
+template <class Class> inline constexpr int kSampleBase = 0;
+template <> inline constexpr int kSampleBase<ElementOwnerManager> = 100;
+template <> inline constexpr int kSampleBase<ElementOccupantManager> = 200;
+template <> inline constexpr int kSampleBase<ElementVersionManager> = 3;
+
+/// The class's description and expected texts, and the test data every suite draws on.
+template <class CacheClass>
+struct CacheTraits : DescriptionOf<CacheClass>, ExpectedTexts<CacheClass>
 {
     using Cache = CacheClass;
-    using Interface = InterfaceClass;
-    using Value = ValueType;
-
-    /// Everything the cache holds, comparable with ==.
-    static ElementMap<Value> Snapshot(const Cache& cache) { return cache.GetAll(); }
-};
-
-struct OwnerTraits : SingleMapTraits<ElementOwnerManager, IElementOwnerManager, long long>
-{
-    static constexpr const char* kClassName = "ElementOwnerManager";
-    static constexpr const char* kSourceFile =
-        "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
-    static constexpr Value kNotFound = -1;
-    static constexpr const wchar_t* kRefusedValueMessage = L"ownerId = -1";
+    using Description = DescriptionOf<CacheClass>;
+    using typename Description::Interface;
+    using typename Description::Value;
+    static constexpr const wchar_t* kAuthor = Description::kMessagesOwner;
 
     /// Storable values, each different from its neighbours and from the not-found value.
-    static Value Sample(int index) { return 100 + index; }
+    static Value Sample(int index)
+    {
+        if constexpr (std::is_same_v<Value, bool>)
+        {
+            return index % 2 == 0;
+        }
+        else
+        {
+            return static_cast<Value>(kSampleBase<CacheClass> + index);
+        }
+    }
 
     /// The batch Get of the class, as a map of element to answer.
     static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
-        return cache.Get(ids);
+        if constexpr (Description::kReturningBatchGet)
+        {
+            return cache.Get(ids);
+        }
+        else
+        {
+            ElementMap<Value> answers;
+            cache.Get(ids, answers);
+            return answers;
+        }
     }
 
     /// Gives the cache a few entries that depend on `seed`.
-    static void Fill(Cache& cache, int seed) { cache.Set(ElementId(seed), 1000 + seed); }
-};
-
-struct OccupantTraits : SingleMapTraits<ElementOccupantManager, IElementOccupantManager, long long>
-{
-    static constexpr const char* kClassName = "ElementOccupantManager";
-    static constexpr const char* kSourceFile =
-        "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp";
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
-    static constexpr Value kNotFound = -1;
-    static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
-
-    static Value Sample(int index) { return 200 + index; }
-    static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
-    {
-        return cache.Get(ids);
-    }
-    static void Fill(Cache& cache, int seed) { cache.Set(ElementId(seed), 2000 + seed); }
-};
-
-struct VersionTraits : SingleMapTraits<ElementVersionManager, IElementVersionManager, int>
-{
-    static constexpr const char* kClassName = "ElementVersionManager";
-    static constexpr const char* kSourceFile =
-        "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp";
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
-    static constexpr Value kNotFound = -1;
-
-    static Value Sample(int index) { return 3 + index; }
-    static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
-    {
-        return cache.Get(ids);
-    }
-    static void Fill(Cache& cache, int seed) { cache.Set(ElementId(seed), seed % 7); }
-};
-
-struct EditPrivilegeTraits
-    : SingleMapTraits<ElementEditPrivilegeManager, IElementEditPrivilegeManager, bool>
-{
-    static constexpr const char* kClassName = "ElementEditPrivilegeManager";
-    static constexpr const char* kSourceFile =
-        "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp";
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
-    static constexpr Value kNotFound = false;
-
-    static Value Sample(int index) { return index % 2 == 0; }
-    static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
-    {
-        ElementMap<Value> privileges;
-        cache.Get(ids, privileges);
-        return privileges;
-    }
     static void Fill(Cache& cache, int seed)
     {
-        cache.Set(ElementId(seed), seed % 2 == 0);
-        cache.SetElementsLock(L"group-" + std::to_wstring(seed), Ids({seed, seed + 1}));
+        if constexpr (std::is_same_v<Value, bool>)
+        {
+            cache.Set(ElementId(seed), seed % 2 == 0);
+        }
+        else if constexpr (std::is_same_v<Value, int>)
+        {
+            cache.Set(ElementId(seed), seed % 7);
+        }
+        else
+        {
+            cache.Set(ElementId(seed), 10 * kSampleBase<CacheClass> + seed);
+        }
+        if constexpr (Description::kLockGroups)
+        {
+            cache.SetElementsLock(L"group-" + std::to_wstring(seed), Ids({seed, seed + 1}));
+        }
     }
-    /// Flags and lock groups both.
-    static std::pair<ElementMap<bool>, ElementLockGroupMap> Snapshot(const Cache& cache)
+
+    /// Everything the cache holds, comparable with ==: the values, and the lock groups where
+    /// the kind has them.
+    static auto Snapshot(const Cache& cache)
     {
-        return {cache.GetAll(), cache.GetAllElementsLock()};
+        if constexpr (Description::kLockGroups)
+        {
+            return std::pair<ElementMap<Value>, ElementLockGroupMap>{cache.GetAll(),
+                                                                     cache.GetAllElementsLock()};
+        }
+        else
+        {
+            return ElementMap<Value>(cache.GetAll());
+        }
     }
 };
+
+using OwnerTraits = CacheTraits<ElementOwnerManager>;
+using OccupantTraits = CacheTraits<ElementOccupantManager>;
+using VersionTraits = CacheTraits<ElementVersionManager>;
+using EditPrivilegeTraits = CacheTraits<ElementEditPrivilegeManager>;
 
 /// Wraps a cache class and counts the calls that reach its single-element operations
 /// through their virtual slots.

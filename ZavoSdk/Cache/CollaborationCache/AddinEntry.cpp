@@ -1,7 +1,7 @@
 #include "CollaborationCache/AddinEntry.h"
 
-#include "CollaborationCache/CollaborationCacheComponent.h"
-#include "CollaborationCache/ModuleState.h"
+#include "CollaborationCache/internal/CollaborationCacheComponent.h"
+#include "CollaborationCache/internal/ModuleState.h"
 
 // Register's answer, the component registered before, is of no use to the module, so
 // InitializeAddin returns nothing.

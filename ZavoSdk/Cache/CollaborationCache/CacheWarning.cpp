@@ -1,4 +1,4 @@
-#include "CollaborationCache/CacheWarning.h"
+#include "CollaborationCache/internal/CacheWarning.h"
 
 #include "zavo/DebugMessageMgr.h"
 

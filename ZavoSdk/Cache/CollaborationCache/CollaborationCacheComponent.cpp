@@ -1,10 +1,10 @@
-#include "CollaborationCache/CollaborationCacheComponent.h"
+#include "CollaborationCache/internal/CollaborationCacheComponent.h"
 
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
 #include "CollaborationCache/ElementOwnerManager.h"
 #include "CollaborationCache/ElementVersionManager.h"
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 
 #include <memory>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 
-#include "CollaborationCache/CacheClassIdentity.h"
-#include "CollaborationCache/CacheOperations.h"
-#include "CollaborationCache/CacheSpecialMembers.h"
+#include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheOperations.h"
+#include "CollaborationCache/internal/CacheSpecialMembers.h"
 
 namespace zavo
 {

@@ -1,6 +1,6 @@
-#include "CollaborationCache/ModuleState.h"
+#include "CollaborationCache/internal/ModuleState.h"
 
-#include "CollaborationCache/CollaborationCacheComponent.h"
+#include "CollaborationCache/internal/CollaborationCacheComponent.h"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
-#include "CollaborationCache/ModuleTextRegistry.h"
+#include "CollaborationCache/internal/ModuleTextRegistry.h"
 
-#include "CollaborationCache/ModuleState.h"
+#include "CollaborationCache/internal/ModuleState.h"
 
 #include <mutex>
 

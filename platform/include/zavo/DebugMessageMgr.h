@@ -6,6 +6,7 @@
 #include "zavo/HostBuildCheck.h"
 
 #include "zavo/DevServicesExport.h"
+#include "zavo/WideText.h"
 
 #include <string>
 #include <tuple>
@@ -81,6 +82,36 @@ public:
 
 private:
     DebugMessageMgr() = default;
+};
+
+/// The line the standard-error sink writes for `warning`, without its line break:
+/// "warning: FUNCTION: MESSAGE [FILE:LINE, AUTHOR, DATE]", the wide texts in UTF-8.
+inline std::string DebugWarningLine(const DebugWarning& warning)
+{
+    return "warning: " + warning.function + ": " + ToUtf8(warning.message) + " [" + warning.file +
+           ":" + std::to_string(warning.line) + ", " + ToUtf8(warning.author) + ", " +
+           ToUtf8(warning.date) + "]";
+}
+
+/// A sink installed for its own lifetime: made, it replaces the installed sink; destroyed,
+/// it puts that one back. Sinks are made and destroyed in nested order, before and after the
+/// threads that warn.
+class ScopedDebugWarningSink : public IDebugWarningSink
+{
+public:
+    /// One installation per object: not copyable.
+    ScopedDebugWarningSink(const ScopedDebugWarningSink&) = delete;
+    /// One installation per object: not assignable.
+    ScopedDebugWarningSink& operator=(const ScopedDebugWarningSink&) = delete;
+
+protected:
+    /// Installs this sink.
+    ScopedDebugWarningSink() noexcept : m_previous(DebugMessageMgr::InstallSink(this)) {}
+    /// Puts back the sink this one replaced.
+    ~ScopedDebugWarningSink() { DebugMessageMgr::InstallSink(m_previous); }
+
+private:
+    IDebugWarningSink* m_previous;
 };
 
 } // namespace zavo

@@ -1,7 +1,5 @@
 #include "zavo/DebugMessageMgr.h"
 
-#include "zavo/WideText.h"
-
 #include <atomic>
 #include <cstdio>
 
@@ -15,11 +13,7 @@ std::atomic<IDebugWarningSink*> g_sink{nullptr};
 
 void WriteToStandardError(const DebugWarning& warning)
 {
-    const std::string line = "warning: " + warning.function + ": " + ToUtf8(warning.message) +
-                             " [" + warning.file + ":" + std::to_string(warning.line) + ", " +
-                             ToUtf8(warning.author) + ", " + ToUtf8(warning.date) + "]\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
+    std::fputs((DebugWarningLine(warning) + "\n").c_str(), stderr);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // The objects of static storage duration that the module builds at load. Only the code
 // that owns each object reaches it through these functions.
 
-#include "CollaborationCache/RegistryLock.h"
+#include "CollaborationCache/internal/RegistryLock.h"
 
 #include <cstdint>
 #include <string>

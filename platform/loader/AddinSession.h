@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 /// What the platform does with an add-in: load the module by path, find its entry
@@ -38,4 +38,4 @@ private:
     const zavo::ICollaborationCacheComponent* m_component = nullptr;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::loader

@@ -3,17 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
+#include "Win32Api.h"
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 std::filesystem::path ExecutableDirectory()
@@ -46,4 +38,4 @@ std::filesystem::path ExecutableDirectory()
 #endif
 }
 
-} // namespace collabcache_host
+} // namespace zavo::loader

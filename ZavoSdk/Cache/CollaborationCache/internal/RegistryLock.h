@@ -2,15 +2,9 @@
 
 // The one operating-system difference of the text registry: its mutual-exclusion lock.
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "Win32Api.h"
+
+#if !defined(_WIN32)
 #include <mutex>
 #endif
 

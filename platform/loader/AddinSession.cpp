@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 namespace
@@ -59,4 +59,4 @@ void AddinSession::End() noexcept
     m_library.Close();
 }
 
-} // namespace collabcache_host
+} // namespace zavo::loader

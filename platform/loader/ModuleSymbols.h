@@ -4,7 +4,7 @@
 // C linkage and so plain names; MODULE_ID is a C++ variable, so its name is the compiler's
 // mangled one.
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 inline constexpr const char* kInitializeAddinSymbol = "InitializeAddin";
@@ -19,4 +19,4 @@ inline constexpr const char* kModuleIdSymbol = "_ZN18collaborationcache9MODULE_I
 /// The type of InitializeAddin and UnInitializeAddin.
 using AddinEntryFunction = void (*)();
 
-} // namespace collabcache_host
+} // namespace zavo::loader

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 /// A dynamic library loaded by path, unloaded when this object is destroyed or Close()d.
@@ -42,4 +42,4 @@ private:
     void* m_handle = nullptr;
 };
 
-} // namespace collabcache_host
+} // namespace zavo::loader

@@ -2,19 +2,13 @@
 
 #include <stdexcept>
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "Win32Api.h"
+
+#if !defined(_WIN32)
 #include <dlfcn.h>
 #endif
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 #if defined(_WIN32)
@@ -108,4 +102,4 @@ ModuleLibrary::~ModuleLibrary()
     Close();
 }
 
-} // namespace collabcache_host
+} // namespace zavo::loader

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CollaborationCache/CacheWarning.h"
+#include "CollaborationCache/internal/CacheWarning.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"

@@ -1,41 +1,26 @@
 #pragma once
 
 // Runs an operation with each of its allocations made to fail in turn.
+//
+// A test that needs the allocation hook starts with ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK(), so
+// that a build without the hook (the thread sanitizer's) skips it rather than passing it with
+// nothing counted.
 
-#include "AllocationFailureInjector.h"
-
-#include "zavo/DebugMessageMgr.h"
+#include "AllocationHook.h"
+#include "WarningSinks.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-namespace zavo::hardening
+#define ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK()                                                        \
+    if (!::zavo::testing::AllocationHookInstalled())                                               \
+    GTEST_SKIP() << "this build does not replace operator new"
+
+namespace zavo::testing
 {
-
-/// Counts warnings without allocating, so that a warning adds no failure point of its own
-/// beyond those of the platform's delivery; installed for its lifetime.
-class SilentWarningSink final : public IDebugWarningSink
-{
-public:
-    SilentWarningSink() noexcept : m_previous(DebugMessageMgr::InstallSink(this)) {}
-    ~SilentWarningSink() { DebugMessageMgr::InstallSink(m_previous); }
-    SilentWarningSink(const SilentWarningSink&) = delete;
-    SilentWarningSink& operator=(const SilentWarningSink&) = delete;
-
-    void OnDebugWarning(const DebugWarning& /*warning*/) override
-    {
-        m_count.fetch_add(1, std::memory_order_relaxed);
-    }
-    int Count() const noexcept { return m_count.load(std::memory_order_relaxed); }
-
-private:
-    IDebugWarningSink* m_previous;
-    std::atomic<int> m_count{0};
-};
 
 /// Runs one operation once for every allocation it makes, with that allocation failing,
 /// and then once with none failing. `makeCase()` builds a fresh case object for each run,
@@ -64,7 +49,7 @@ std::uint64_t RunAtEveryFailurePoint(const std::string& operation, MakeCase make
         {
             auto testCase = makeCase();
             {
-                AllocationFailureScope scope(failing);
+                AllocationWatch scope(failing);
                 try
                 {
                     testCase.Run();
@@ -107,4 +92,4 @@ std::uint64_t RunAtEveryFailurePoint(const std::string& operation, MakeCase make
     return 0;
 }
 
-} // namespace zavo::hardening
+} // namespace zavo::testing

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-namespace collabcache_host
+namespace zavo::loader
 {
 
 /// The directory that holds the running program; throws std::runtime_error when the
 /// system does not tell.
 std::filesystem::path ExecutableDirectory();
 
-} // namespace collabcache_host
+} // namespace zavo::loader
