@@ -45,25 +45,6 @@ std::vector<std::int64_t> ParseSizes(const std::string& text)
     return sizes;
 }
 
-/// The console output, remembering whether a case failed (SkipWithError), so that the
-/// program's exit status says it.
-class FailureNotingReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& report : reports)
-        {
-            m_failed = m_failed || report.error_occurred;
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    bool Failed() const { return m_failed; }
-
-private:
-    bool m_failed = false;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,8 +86,7 @@ int main(int argc, char** argv)
     zavo::bench::RegisterWholeTableCases(sizes);
     zavo::bench::RegisterCollidingIdCases(sizes);
     zavo::bench::RegisterComponentCases();
-    FailureNotingReporter console;
-    benchmark::RunSpecifiedBenchmarks(&console);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return console.Failed() ? 1 : 0;
+    return zavo::bench::AnyCaseFailed() ? 1 : 0;
 }

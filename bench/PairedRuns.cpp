@@ -13,6 +13,7 @@ namespace
 {
 
 const testing::WarningCounter* g_warnings = nullptr;
+bool g_anyCaseFailed = false;
 
 std::int64_t WarningsSoFar()
 {
@@ -40,6 +41,11 @@ struct Tally
 };
 
 } // namespace
+
+bool AnyCaseFailed()
+{
+    return g_anyCaseFailed;
+}
 
 void CountWarningsWith(const testing::WarningCounter& counter)
 {
@@ -109,6 +115,7 @@ void RunPaired(benchmark::State& state, double operations, const std::vector<Run
         const double expected = run.warningsPerOperation * (count + operations);
         if (static_cast<double>(tally.warnings) != expected)
         {
+            g_anyCaseFailed = true;
             state.SkipWithError(("run " + run.name + " issued " + std::to_string(tally.warnings) +
                                  " debug warnings, not " + std::to_string(expected))
                                     .c_str());

@@ -135,24 +135,19 @@ template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
     return *slot;
 }
 
-template <class Interface, class ValueOf>
-void SetEach(Interface& cache, const std::vector<ElementId>& ids, ValueOf valueOf)
-{
-    for (const ElementId& id : ids)
-    {
-        cache.Set(id, valueOf(id));
-    }
-}
-
+// The three tables are filled one id at a time each in turn, so that their nodes interleave
+// on the heap and none gets better memory than the others: filled one table after the other,
+// the first one built takes the chunks that earlier work freed, and its walks were 15% slower
+// at 1,000 entries than those of the tables built after it.
 template <class Cache, class Interface, class ValueOf>
 CacheTables<Interface> MakeTables(std::unique_ptr<Interface> floor,
                                   const std::vector<ElementId>& ids, ValueOf valueOf)
 {
     CacheTables<Interface> tables{std::make_unique<Cache>(), std::move(floor), {}};
-    SetEach(*tables.module, ids, valueOf);
-    SetEach(*tables.floor, ids, valueOf);
     for (const ElementId& id : ids)
     {
+        tables.module->Set(id, valueOf(id));
+        tables.floor->Set(id, valueOf(id));
         tables.bare.insert_or_assign(id, valueOf(id));
     }
     return tables;
