@@ -32,26 +32,12 @@ TARGETS = {
     "get.hit.edit_privilege_cache": SINGLE,
     "batch.set.into_empty_cache": ("module/bare", "<", 1.00, "bare loop, no reserve"),
     "batch.set.replacing_every_entry": ("module/bare", "<=", 1.05, "bare loop"),
-    "batch.delete.every_entry": (
-        "the interface's contract again, not the instruction count: callgrind counts about the "
-        "same instructions for the module's batch `Delete` as for the floor's (12.6 M against "
-        "12.8 M over the same blocks), but the module deletes id by id through the virtual slot "
-        "of the single `Delete`, as the contract requires, where the floor's loop erases "
-        "directly; that out-of-line call between erases costs 2-8% of the time (how it slows "
-        "the overlap of successive erases was not measured further)."
-    ),
+    "batch.delete.every_entry": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.get.returning.owner_cache": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.get.filling.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.answering.edit_privilege_cache": ("module/bare", "<=", 1.05, "bare loop"),
-    "reverse_lookup.owner_cache": (
-        "not the code: the module's walk and the floor's execute the same instructions "
-        "(callgrind: 10.830 M against 10.829 M). The walk's time depends on where the nodes sit: "
-        "with the tables filled one after the other, the first one filled was 15% slower to walk "
-        "at 1,000 entries whichever it was, which is why the workload fills them in turn; what "
-        "is left is the noise of a walk of a whole table (2 us at 1,000 entries, 100 ms at "
-        "1,000,000)."
-    ),
-    "reverse_lookup.occupant_cache": (
-        "as for `reverse_lookup.owner_cache`: the same instructions as the floor's walk."
-    ),
+    "reverse_lookup.owner_cache": ("module/bare", "<=", 1.02, "bare range-for"),
+    "reverse_lookup.occupant_cache": ("module/bare", "<=", 1.02, "bare range-for"),
 }
 # Memory per entry at the memory cases' size: requested bytes equal to the bare map's, heap
 # bytes at most this.
@@ -69,9 +55,18 @@ SINGLE_REASON = (
     "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
     "value tests) and 2% fewer per `Delete`. From 100,000 entries up every operation waits on "
     "memory, where a few instructions vanish, and what is left is how the tables sit in memory "
-    "(they are filled in turn, so that none gets better chunks) and what else ran: the same cases run alone at 1,000,000 dense ids gave "
-    "`get.hit` 1.009 and `set.insert_fresh_ids` 0.992, and the rows move by a few hundredths "
+    "(they are filled in turn, so that none gets better chunks) and what else ran: the same "
+    "cases run alone at 1,000,000 dense ids gave `get.hit` 1.009 and `set.insert_fresh_ids` 0.992, and the rows move by a few hundredths "
     "from run to run on this shared machine."
+)
+BATCH_GET_REASON = (
+    "not the instruction count: callgrind counts 11% fewer instructions for the module's "
+    "filling forms than for the floor's (14.1 M against 15.8 M over the same blocks). The "
+    "misses are dense ids from 100,000 entries up (1.1-1.3), where scattered ids give "
+    "0.8-1.0 in the same run. What the module does differently is to reserve the result for "
+    "the whole list before the first insert, where the floor's and the bare loop's maps grow "
+    "as they fill; that this reserve is what costs the time with dense ids is likely but was "
+    "not measured, and the module is left as it is."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
@@ -83,25 +78,27 @@ REASONS = {
         "shows as 4-8% of the time."
     ),
     "batch.delete.every_entry": (
-        "not the code: callgrind counts 1.6% fewer instructions for the module's batch `Delete` "
-        "than for the floor's (12.6 M against 12.8 M), each deleting id by id; the time is the "
-        "erases' memory traffic, which differs with where each table's nodes sit, and moves from "
-        "run to run (0.98-1.09 at 1,000 entries over the runs made while writing the suite)."
+        "the interface's contract again, not the instruction count: callgrind counts about the "
+        "same instructions for the module's batch `Delete` as for the floor's (12.6 M against "
+        "12.8 M over the same blocks), but the module deletes id by id through the virtual slot "
+        "of the single `Delete`, as the contract requires, where the floor's loop erases "
+        "directly; that out-of-line call between erases costs a few per cent of the time (how "
+        "it slows the overlap of successive erases was not measured further)."
     ),
-    "batch.get.answering.edit_privilege_cache": (
-        "not the code: callgrind counts 11% fewer instructions for the module's filling forms "
-        "than for the floor's (14.1 M against 15.8 M: the module reserves the caller's map "
-        "first); the rows above 1.05 are dense ids at 1,000,000 entries, where scattered ids "
-        "give 0.82-0.88, and they move between runs (1.07-1.17)."
-    ),
-    "batch.get.filling.version_cache": (
-        "as for `batch.get.answering.edit_privilege_cache`: fewer instructions than the floor, "
-        "a dense-ids row at 1,000,000 entries that moves between runs."
+    "batch.get.answering.edit_privilege_cache": BATCH_GET_REASON,
+    "batch.get.filling.version_cache": BATCH_GET_REASON,
+    "batch.get.returning.owner_cache": (
+        "the same pattern as the filling forms below (dense ids from 100,000 entries up, "
+        "scattered ids below 1.05) and the same reserve of the result; its instructions were "
+        "not counted separately."
     ),
     "reverse_lookup.owner_cache": (
         "not the code: the module's walk and the floor's execute the same instructions "
-        "(callgrind: 10.830 M against 10.829 M); one lookup takes 2 us at 1,000 entries and "
-        "100 ms at 1,000,000, and a walk of a whole table is as noisy as the machine."
+        "(callgrind: 10.830 M against 10.829 M). The walk's time depends on where the nodes sit: "
+        "with the tables filled one after the other, the first one filled was 15% slower to walk "
+        "at 1,000 entries whichever it was, which is why the workload fills them in turn; what "
+        "is left is the noise of a walk of a whole table (2 us at 1,000 entries, 100 ms at "
+        "1,000,000)."
     ),
     "reverse_lookup.occupant_cache": (
         "as for `reverse_lookup.owner_cache`: the same instructions as the floor's walk."
