@@ -141,7 +141,7 @@ template <class InterfaceType> struct CacheDescription : CacheFacts<InterfaceTyp
     static constexpr bool kLockGroups = HasLockGroups<Interface>;
 };
 
-namespace descriptions
+namespace detail
 {
 template <class Class, class... Interfaces> struct FirstBase;
 template <class Class> struct FirstBase<Class>
@@ -172,18 +172,18 @@ struct Select<Predicate, TypeList<First, Rest...>, TypeList<Selected...>>
                                 TypeList<Selected...>>>
 {
 };
-} // namespace descriptions
+} // namespace detail
 
 /// The cache interface that `Class` implements.
 template <class Class>
-using CacheInterfaceOf = typename descriptions::InterfaceOf<Class, CacheInterfaces>::type;
+using CacheInterfaceOf = typename detail::InterfaceOf<Class, CacheInterfaces>::type;
 
 /// The description of the kind that `Class` implements.
 template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<Class>>;
 
 /// The types of `List` for which Predicate<T>::value holds, in order.
 template <template <class> class Predicate, class List = CacheInterfaces>
-using TypesWhere = typename descriptions::Select<Predicate, List>::type;
+using TypesWhere = typename detail::Select<Predicate, List>::type;
 
 /// Applies `Template` to each type of `List`: Transform<List, F> = TypeList<F<T>...>.
 template <class List, template <class> class Template> struct TransformList;
