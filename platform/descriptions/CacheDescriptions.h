@@ -5,13 +5,14 @@
 //
 // Use: link the CMake target `zavo_cache_descriptions` and include "CacheDescriptions.h".
 //   CacheDescription<IElementOwnerManager>  everything about one kind, by its interface:
-//       Interface, Value, kKindName, kNotFound, kRefusedValue, kMessagesOwner, kMoveMembers
-//       (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
+//       Interface, Value, kKindName, kNotFound, kRefusedValue, kMessagesOwner, kMoveMembers,
+//       kCreate (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
 //       kLockGroups (derived from the interface's declarations);
 //   DescriptionOf<ElementOwnerManager>      the same for a class, by the interface it
 //       implements (the class's header must be included where this is used);
 //   CacheInterfaces                         the four interfaces as a TypeList, and
-//   CacheInterfacesWhere<Predicate>         those a predicate template selects.
+//   TypesWhere<Predicate>                   those a predicate template selects.
+// The test-side texts each class's warnings must carry are in tests/support/CacheClasses.h.
 //
 // The facts here are written out, never read from the module, so that a test using them
 // still disagrees with a module that changes them.
