@@ -16,7 +16,6 @@ namespace
 template <class Traits> class MovableCacheTest : public ::testing::Test
 {
 };
-using MovableCaches = ::testing::Types<OccupantTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(MovableCacheTest, MovableCaches);
 
 TYPED_TEST(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew)
@@ -67,7 +66,6 @@ TYPED_TEST(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
 template <class Traits> class CopyOnlyCacheTest : public ::testing::Test
 {
 };
-using CopyOnlyCaches = ::testing::Types<OwnerTraits, VersionTraits>;
 TYPED_TEST_SUITE(CopyOnlyCacheTest, CopyOnlyCaches);
 
 TYPED_TEST(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)

@@ -43,7 +43,6 @@ protected:
     Interface& api = cache;
 };
 
-using AllCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(CacheConventionsTest, AllCaches);
 
 TYPED_TEST(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)

@@ -57,8 +57,7 @@ protected:
     typename Traits::Interface& api = cache;
 };
 
-using IdValueCaches = ::testing::Types<OwnerTraits, OccupantTraits>;
-TYPED_TEST_SUITE(ReverseLookupCacheTest, IdValueCaches);
+TYPED_TEST_SUITE(ReverseLookupCacheTest, ReverseLookupCaches);
 
 TYPED_TEST(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry)
 {
