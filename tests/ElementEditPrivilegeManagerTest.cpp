@@ -1,8 +1,10 @@
 // The edit-privilege cache: its all-editable batch answer, and lock groups kept apart from
-// the flags.
+// the flags; and the shared suites it runs.
 #include "CacheTraits.h"
 #include "WarningExpectations.h"
 #include "WarningSinks.h"
+#include "suites/CacheConventionsSuite.h"
+#include "suites/CacheSpecialMembersSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,13 @@ TEST_F(ElementEditPrivilegeManagerTest, CopiesCarryLockGroupsAndShareNothing)
     EXPECT_EQ(assigned.GetAllElementsLock(), copy.GetAllElementsLock());
     EXPECT_EQ(assigned.GetAll(), copy.GetAll());
 }
+
+// The shared suites this class runs follow from its description.
+static_assert(!EditPrivilegeTraits::kReverseLookup && EditPrivilegeTraits::kMoveMembers);
+INSTANTIATE_TYPED_TEST_SUITE_P(EditPrivilege, CacheConventionsTest,
+                               ::testing::Types<EditPrivilegeTraits>);
+INSTANTIATE_TYPED_TEST_SUITE_P(EditPrivilege, MovableCacheTest,
+                               ::testing::Types<EditPrivilegeTraits>);
 
 } // namespace
 } // namespace zavo::testing

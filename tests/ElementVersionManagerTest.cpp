@@ -1,8 +1,10 @@
-// What only the version cache does: every value is storable, -1 included, and the batch Get
-// has a form that fills the caller's map.
+// The version cache: what only it does (every value is storable, -1 included, and the batch Get
+// has a form that fills the caller's map), and the shared suites it runs.
 #include "CacheTraits.h"
 #include "WarningExpectations.h"
 #include "WarningSinks.h"
+#include "suites/CacheConventionsSuite.h"
+#include "suites/CacheSpecialMembersSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,11 @@ TEST_F(ElementVersionManagerTest, FillingGetCallsTheSingleGetThroughItsSlot)
     static_cast<const IElementVersionManager&>(counting).Get(Ids({1, -1, 2, 2}), versions);
     EXPECT_EQ(counting.gets, 3);
 }
+
+// The shared suites this class runs follow from its description.
+static_assert(!VersionTraits::kReverseLookup && !VersionTraits::kMoveMembers);
+INSTANTIATE_TYPED_TEST_SUITE_P(Version, CacheConventionsTest, ::testing::Types<VersionTraits>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Version, CopyOnlyCacheTest, ::testing::Types<VersionTraits>);
 
 } // namespace
 } // namespace zavo::testing

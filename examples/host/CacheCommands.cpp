@@ -51,7 +51,9 @@ void ParseEntryInto(const std::string& word, zavo::ElementMap<ValueOf<Interface>
     map.insert_or_assign(ParseElement(element), CacheKind<Interface>::Parse(value));
 }
 
-void Set(ScriptContext& context, ScriptArguments& arguments)
+/// Reads NAME ELEMENT VALUE and calls `store(cache, element, value)`.
+template <class Store>
+void OnElementValue(ScriptContext& context, ScriptArguments& arguments, Store store)
 {
     OnNamedCache(context, arguments,
                  [&](auto* cache)
@@ -60,8 +62,15 @@ void Set(ScriptContext& context, ScriptArguments& arguments)
                      const zavo::ElementId element = ParseElement(arguments.Next("ELEMENT"));
                      const auto value = CacheKind<Interface>::Parse(arguments.Next("VALUE"));
                      arguments.End();
-                     cache->Set(element, value);
+                     store(*cache, element, value);
                  });
+}
+
+void Set(ScriptContext& context, ScriptArguments& arguments)
+{
+    OnElementValue(context, arguments,
+                   [](auto& cache, const zavo::ElementId& element, auto value)
+                   { cache.Set(element, value); });
 }
 
 void SetBatch(ScriptContext& context, ScriptArguments& arguments)
@@ -198,15 +207,9 @@ void All(ScriptContext& context, ScriptArguments& arguments)
 
 void Put(ScriptContext& context, ScriptArguments& arguments)
 {
-    OnNamedCache(context, arguments,
-                 [&](auto* cache)
-                 {
-                     using Interface = std::remove_pointer_t<decltype(cache)>;
-                     const zavo::ElementId element = ParseElement(arguments.Next("ELEMENT"));
-                     const auto value = CacheKind<Interface>::Parse(arguments.Next("VALUE"));
-                     arguments.End();
-                     cache->GetAll().insert_or_assign(element, value);
-                 });
+    OnElementValue(context, arguments,
+                   [](auto& cache, const zavo::ElementId& element, auto value)
+                   { cache.GetAll().insert_or_assign(element, value); });
 }
 
 void Clear(ScriptContext& context, ScriptArguments& arguments)

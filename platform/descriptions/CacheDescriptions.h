@@ -5,13 +5,14 @@
 //
 // Use: link the CMake target `zavo_cache_descriptions` and include "CacheDescriptions.h".
 //   CacheDescription<IElementOwnerManager>  everything about one kind, by its interface:
-//       Interface, Value, kKindName, kNotFound, kRefusedValue, kMessagesOwner, kMoveMembers
-//       (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
+//       Interface, Value, kKindName, kNotFound, kRefusedValue, kMessagesOwner, kMoveMembers,
+//       kCreate (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
 //       kLockGroups (derived from the interface's declarations);
 //   DescriptionOf<ElementOwnerManager>      the same for a class, by the interface it
 //       implements (the class's header must be included where this is used);
 //   CacheInterfaces                         the four interfaces as a TypeList, and
-//   CacheInterfacesWhere<Predicate>         those a predicate template selects.
+//   TypesWhere<Predicate>                   those a predicate template selects.
+// The test-side texts each class's warnings must carry are in tests/support/CacheClasses.h.
 //
 // The facts here are written out, never read from the module, so that a test using them
 // still disagrees with a module that changes them.
@@ -141,7 +142,7 @@ template <class InterfaceType> struct CacheDescription : CacheFacts<InterfaceTyp
     static constexpr bool kLockGroups = HasLockGroups<Interface>;
 };
 
-namespace descriptions
+namespace detail
 {
 template <class Class, class... Interfaces> struct FirstBase;
 template <class Class> struct FirstBase<Class>
@@ -172,18 +173,18 @@ struct Select<Predicate, TypeList<First, Rest...>, TypeList<Selected...>>
                                 TypeList<Selected...>>>
 {
 };
-} // namespace descriptions
+} // namespace detail
 
 /// The cache interface that `Class` implements.
 template <class Class>
-using CacheInterfaceOf = typename descriptions::InterfaceOf<Class, CacheInterfaces>::type;
+using CacheInterfaceOf = typename detail::InterfaceOf<Class, CacheInterfaces>::type;
 
 /// The description of the kind that `Class` implements.
 template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<Class>>;
 
 /// The types of `List` for which Predicate<T>::value holds, in order.
 template <template <class> class Predicate, class List = CacheInterfaces>
-using TypesWhere = typename descriptions::Select<Predicate, List>::type;
+using TypesWhere = typename detail::Select<Predicate, List>::type;
 
 /// Applies `Template` to each type of `List`: Transform<List, F> = TypeList<F<T>...>.
 template <class List, template <class> class Template> struct TransformList;

@@ -132,7 +132,6 @@ protected:
     WarningCounter warnings;
 };
 
-using AllCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(CacheAllocationFailureTest, AllCaches);
 
 TYPED_TEST(CacheAllocationFailureTest, SingleSetOfANewElementLeavesTheCacheAsItWas)
@@ -293,7 +292,6 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentLeavesOnlyEntriesOfTheTarge
 template <class Traits> class ReturningBatchGetTest : public CacheAllocationFailureTest<Traits>
 {
 };
-using ReturningBatchGetCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits>;
 TYPED_TEST_SUITE(ReturningBatchGetTest, ReturningBatchGetCaches);
 
 TYPED_TEST(ReturningBatchGetTest, FailureLeavesTheCacheAndReturnsNothing)
@@ -327,7 +325,6 @@ TYPED_TEST(ReturningBatchGetTest, FailureLeavesTheCacheAndReturnsNothing)
 template <class Traits> class FillingBatchGetTest : public CacheAllocationFailureTest<Traits>
 {
 };
-using FillingBatchGetCaches = ::testing::Types<VersionTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(FillingBatchGetTest, FillingBatchGetCaches);
 
 TYPED_TEST(FillingBatchGetTest, FailureLeavesTheCallersMapAsItWas)
@@ -418,7 +415,6 @@ TYPED_TEST(FillingBatchGetTest, FailureIntoItsOwnTableLeavesTheCacheAsItWas)
 template <class Traits> class ReverseLookupFailureTest : public CacheAllocationFailureTest<Traits>
 {
 };
-using ReverseLookupCaches = ::testing::Types<OwnerTraits, OccupantTraits>;
 TYPED_TEST_SUITE(ReverseLookupFailureTest, ReverseLookupCaches);
 
 TYPED_TEST(ReverseLookupFailureTest, FailureLeavesTheCacheAndReturnsNothing)
@@ -451,7 +447,6 @@ TYPED_TEST(ReverseLookupFailureTest, FailureLeavesTheCacheAndReturnsNothing)
 template <class Traits> class MoveFailureTest : public CacheAllocationFailureTest<Traits>
 {
 };
-using MovableCaches = ::testing::Types<OccupantTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(MoveFailureTest, MovableCaches);
 
 TYPED_TEST(MoveFailureTest, MovesLoseNothingWhenTheyFail)

@@ -24,7 +24,6 @@ namespace
 template <class Traits> class CacheConcurrencyTest : public ::testing::Test
 {
 };
-using AllCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits, EditPrivilegeTraits>;
 TYPED_TEST_SUITE(CacheConcurrencyTest, AllCaches);
 
 TYPED_TEST(CacheConcurrencyTest, DistinctCachesOnDistinctThreadsKeepTheirOwnEntries)

@@ -111,7 +111,8 @@ void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
     return block;
 }
 
-void Release(void* block, std::size_t alignment, std::size_t size, bool sized) noexcept
+[[maybe_unused]] void Release(void* block, std::size_t alignment, std::size_t size,
+                              bool sized) noexcept
 {
     if (block == nullptr)
     {
@@ -143,7 +144,7 @@ void Release(void* block, std::size_t alignment, std::size_t size, bool sized) n
     std::free(block);
 }
 
-void* Allocate(std::size_t size, std::size_t alignment)
+[[maybe_unused]] void* Allocate(std::size_t size, std::size_t alignment)
 {
     if (t_watch.active)
     {
@@ -179,7 +180,7 @@ void* Allocate(std::size_t size, std::size_t alignment)
     }
 }
 
-void* AllocateOrNull(std::size_t size, std::size_t alignment) noexcept
+[[maybe_unused]] void* AllocateOrNull(std::size_t size, std::size_t alignment) noexcept
 {
     try
     {

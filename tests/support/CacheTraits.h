@@ -107,6 +107,51 @@ struct CacheTraits : DescriptionOf<CacheClass>, ExpectedTexts<CacheClass>
     }
 };
 
+namespace detail
+{
+template <class List> struct TraitsTypes;
+template <class... Classes> struct TraitsTypes<TypeList<Classes...>>
+{
+    using type = ::testing::Types<CacheTraits<Classes>...>;
+};
+template <class Class> struct AnyClass : std::true_type
+{
+};
+template <class Class> struct WithMoveMembers
+{
+    static constexpr bool value = DescriptionOf<Class>::kMoveMembers;
+};
+template <class Class> struct WithoutMoveMembers
+{
+    static constexpr bool value = !DescriptionOf<Class>::kMoveMembers;
+};
+template <class Class> struct WithReverseLookup
+{
+    static constexpr bool value = DescriptionOf<Class>::kReverseLookup;
+};
+template <class Class> struct WithReturningBatchGet
+{
+    static constexpr bool value = DescriptionOf<Class>::kReturningBatchGet;
+};
+template <class Class> struct WithFillingBatchGet
+{
+    static constexpr bool value = DescriptionOf<Class>::kFillingBatchGet;
+};
+} // namespace detail
+
+/// The traits of the cache classes that `Predicate<Class>::value` selects, as the type list
+/// of a typed suite.
+template <template <class> class Predicate>
+using CachesWhere = typename detail::TraitsTypes<TypesWhere<Predicate, CacheClasses>>::type;
+
+/// The typed suites' lists, each derived from the descriptions.
+using AllCaches = CachesWhere<detail::AnyClass>;
+using MovableCaches = CachesWhere<detail::WithMoveMembers>;
+using CopyOnlyCaches = CachesWhere<detail::WithoutMoveMembers>;
+using ReverseLookupCaches = CachesWhere<detail::WithReverseLookup>;
+using ReturningBatchGetCaches = CachesWhere<detail::WithReturningBatchGet>;
+using FillingBatchGetCaches = CachesWhere<detail::WithFillingBatchGet>;
+
 using OwnerTraits = CacheTraits<ElementOwnerManager>;
 using OccupantTraits = CacheTraits<ElementOccupantManager>;
 using VersionTraits = CacheTraits<ElementVersionManager>;

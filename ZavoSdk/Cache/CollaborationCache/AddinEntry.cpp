@@ -7,7 +7,7 @@
 // InitializeAddin returns nothing.
 extern "C" void InitializeAddin()
 {
-    zavo::ICollaborationCacheComponent::Register(&zavo::addin_detail::TheComponent());
+    zavo::ICollaborationCacheComponent::Register(&zavo::detail::TheComponent());
 }
 
 extern "C" void UnInitializeAddin()

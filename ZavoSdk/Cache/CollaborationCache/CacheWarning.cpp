@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace zavo::cache_detail
+namespace zavo::detail
 {
 
 void ReportWarning(const char* file, int line, const char* function, const wchar_t* message,
@@ -15,4 +15,4 @@ void ReportWarning(const char* file, int line, const char* function, const wchar
                                                          kWarningDate);
 }
 
-} // namespace zavo::cache_detail
+} // namespace zavo::detail

@@ -9,8 +9,7 @@ namespace zavo
 
 namespace
 {
-constexpr cache_detail::CacheValueRules<bool> kPrivilegeRules{false, cache_detail::kCacheCoreAuthor,
-                                                              nullptr};
+constexpr detail::CacheValueRules<bool> kPrivilegeRules{false, detail::kCacheCoreAuthor, nullptr};
 } // namespace
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager() = default;
@@ -21,8 +20,8 @@ ElementEditPrivilegeManager::ElementEditPrivilegeManager(const ElementEditPrivil
 ElementEditPrivilegeManager&
 ElementEditPrivilegeManager::operator=(const ElementEditPrivilegeManager& other)
 {
-    return cache_detail::CopyAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
-                                         &ElementEditPrivilegeManager::m_lockGroups);
+    return detail::CopyAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
+                                   &ElementEditPrivilegeManager::m_lockGroups);
 }
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other)
@@ -37,31 +36,31 @@ ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeMan
 ElementEditPrivilegeManager&
 ElementEditPrivilegeManager::operator=(ElementEditPrivilegeManager&& other)
 {
-    return cache_detail::MoveAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
-                                         &ElementEditPrivilegeManager::m_lockGroups);
+    return detail::MoveAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
+                                   &ElementEditPrivilegeManager::m_lockGroups);
 }
 
 ElementEditPrivilegeManager::~ElementEditPrivilegeManager() = default;
 
 void* ElementEditPrivilegeManager::QueryObject(const char* classType) const
 {
-    return cache_detail::QueryCacheObject<IElementEditPrivilegeManager>(*this, classType);
+    return detail::QueryCacheObject<IElementEditPrivilegeManager>(*this, classType);
 }
 
 void ElementEditPrivilegeManager::Set(const ElementMap<bool>& privileges)
 {
-    cache_detail::SetEach(*this, m_privileges, privileges);
+    detail::SetEach(*this, m_privileges, privileges);
 }
 
 void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)
 {
-    cache_detail::StoreChecked(m_privileges, element, editable, kPrivilegeRules,
-                               ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Set"));
+    detail::StoreChecked(m_privileges, element, editable, kPrivilegeRules,
+                         ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Set"));
 }
 
 void ElementEditPrivilegeManager::Delete(const std::vector<ElementId>& elements)
 {
-    cache_detail::DeleteEach(*this, elements);
+    detail::DeleteEach(*this, elements);
 }
 
 void ElementEditPrivilegeManager::Delete(const ElementId& element)
@@ -77,16 +76,16 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
         return true;
     }
     bool allEditable = true;
-    cache_detail::GetEachReplacing(*this, elements, privileges,
-                                   [&allEditable](bool editable)
-                                   { allEditable = allEditable && editable; });
+    detail::GetEachReplacing(*this, elements, privileges,
+                             [&allEditable](bool editable)
+                             { allEditable = allEditable && editable; });
     return allEditable;
 }
 
 bool ElementEditPrivilegeManager::Get(const ElementId& element) const
 {
-    return cache_detail::LookUpChecked(m_privileges, element, kPrivilegeRules,
-                                       ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Get"));
+    return detail::LookUpChecked(m_privileges, element, kPrivilegeRules,
+                                 ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Get"));
 }
 
 const ElementMap<bool>& ElementEditPrivilegeManager::GetAll() const
@@ -150,8 +149,7 @@ void ElementEditPrivilegeManager::DeleteAllElementsLock()
 
 const char* ElementEditPrivilegeManager::ClassType()
 {
-    static const char* const s_classType =
-        cache_detail::InternClassType("ElementEditPrivilegeManager");
+    static const char* const s_classType = detail::InternClassType("ElementEditPrivilegeManager");
     return s_classType;
 }
 

@@ -9,8 +9,8 @@ namespace zavo
 
 namespace
 {
-constexpr cache_detail::CacheValueRules<long long> kOccupantRules{
-    -1, cache_detail::kOccupancyAuthor, L"occupantId = -1"};
+constexpr detail::CacheValueRules<long long> kOccupantRules{-1, detail::kOccupancyAuthor,
+                                                            L"occupantId = -1"};
 } // namespace
 
 ElementOccupantManager::ElementOccupantManager() = default;
@@ -19,7 +19,7 @@ ElementOccupantManager::ElementOccupantManager(const ElementOccupantManager& oth
 
 ElementOccupantManager& ElementOccupantManager::operator=(const ElementOccupantManager& other)
 {
-    return cache_detail::CopyAssignCache(*this, other, &ElementOccupantManager::m_occupants);
+    return detail::CopyAssignCache(*this, other, &ElementOccupantManager::m_occupants);
 }
 
 ElementOccupantManager::ElementOccupantManager(ElementOccupantManager&& other)
@@ -31,30 +31,30 @@ ElementOccupantManager::ElementOccupantManager(ElementOccupantManager&& other)
 
 ElementOccupantManager& ElementOccupantManager::operator=(ElementOccupantManager&& other)
 {
-    return cache_detail::MoveAssignCache(*this, other, &ElementOccupantManager::m_occupants);
+    return detail::MoveAssignCache(*this, other, &ElementOccupantManager::m_occupants);
 }
 
 ElementOccupantManager::~ElementOccupantManager() = default;
 
 void* ElementOccupantManager::QueryObject(const char* classType) const
 {
-    return cache_detail::QueryCacheObject<IElementOccupantManager>(*this, classType);
+    return detail::QueryCacheObject<IElementOccupantManager>(*this, classType);
 }
 
 void ElementOccupantManager::Set(const ElementMap<long long>& occupants)
 {
-    cache_detail::SetEach(*this, m_occupants, occupants);
+    detail::SetEach(*this, m_occupants, occupants);
 }
 
 void ElementOccupantManager::Set(const ElementId& element, long long occupantId)
 {
-    cache_detail::StoreChecked(m_occupants, element, occupantId, kOccupantRules,
-                               ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
+    detail::StoreChecked(m_occupants, element, occupantId, kOccupantRules,
+                         ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
 }
 
 void ElementOccupantManager::Delete(const std::vector<ElementId>& elements)
 {
-    cache_detail::DeleteEach(*this, elements);
+    detail::DeleteEach(*this, elements);
 }
 
 void ElementOccupantManager::Delete(const ElementId& element)
@@ -64,21 +64,21 @@ void ElementOccupantManager::Delete(const ElementId& element)
 
 const std::vector<ElementId> ElementOccupantManager::Get(long long occupantId) const
 {
-    return cache_detail::CollectElementsWithValue(m_occupants, occupantId, kOccupantRules.notFound);
+    return detail::CollectElementsWithValue(m_occupants, occupantId, kOccupantRules.notFound);
 }
 
 const ElementMap<long long>
 ElementOccupantManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> occupants;
-    cache_detail::GetEachInto(*this, elements, occupants);
+    detail::GetEachInto(*this, elements, occupants);
     return occupants;
 }
 
 long long ElementOccupantManager::Get(const ElementId& element) const
 {
-    return cache_detail::LookUpChecked(m_occupants, element, kOccupantRules,
-                                       ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Get"));
+    return detail::LookUpChecked(m_occupants, element, kOccupantRules,
+                                 ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Get"));
 }
 
 const ElementMap<long long>& ElementOccupantManager::GetAll() const
@@ -98,7 +98,7 @@ void ElementOccupantManager::Clear()
 
 const char* ElementOccupantManager::ClassType()
 {
-    static const char* const s_classType = cache_detail::InternClassType("ElementOccupantManager");
+    static const char* const s_classType = detail::InternClassType("ElementOccupantManager");
     return s_classType;
 }
 

@@ -9,8 +9,8 @@ namespace zavo
 
 namespace
 {
-constexpr cache_detail::CacheValueRules<long long> kOwnerRules{-1, cache_detail::kCacheCoreAuthor,
-                                                               L"ownerId = -1"};
+constexpr detail::CacheValueRules<long long> kOwnerRules{-1, detail::kCacheCoreAuthor,
+                                                         L"ownerId = -1"};
 } // namespace
 
 ElementOwnerManager::ElementOwnerManager() = default;
@@ -19,30 +19,30 @@ ElementOwnerManager::ElementOwnerManager(const ElementOwnerManager& other) = def
 
 ElementOwnerManager& ElementOwnerManager::operator=(const ElementOwnerManager& other)
 {
-    return cache_detail::CopyAssignCache(*this, other, &ElementOwnerManager::m_owners);
+    return detail::CopyAssignCache(*this, other, &ElementOwnerManager::m_owners);
 }
 
 ElementOwnerManager::~ElementOwnerManager() = default;
 
 void* ElementOwnerManager::QueryObject(const char* classType) const
 {
-    return cache_detail::QueryCacheObject<IElementOwnerManager>(*this, classType);
+    return detail::QueryCacheObject<IElementOwnerManager>(*this, classType);
 }
 
 void ElementOwnerManager::Set(const ElementMap<long long>& owners)
 {
-    cache_detail::SetEach(*this, m_owners, owners);
+    detail::SetEach(*this, m_owners, owners);
 }
 
 void ElementOwnerManager::Set(const ElementId& element, long long ownerId)
 {
-    cache_detail::StoreChecked(m_owners, element, ownerId, kOwnerRules,
-                               ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Set"));
+    detail::StoreChecked(m_owners, element, ownerId, kOwnerRules,
+                         ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Set"));
 }
 
 void ElementOwnerManager::Delete(const std::vector<ElementId>& elements)
 {
-    cache_detail::DeleteEach(*this, elements);
+    detail::DeleteEach(*this, elements);
 }
 
 void ElementOwnerManager::Delete(const ElementId& element)
@@ -52,20 +52,20 @@ void ElementOwnerManager::Delete(const ElementId& element)
 
 const std::vector<ElementId> ElementOwnerManager::Get(long long ownerId) const
 {
-    return cache_detail::CollectElementsWithValue(m_owners, ownerId, kOwnerRules.notFound);
+    return detail::CollectElementsWithValue(m_owners, ownerId, kOwnerRules.notFound);
 }
 
 const ElementMap<long long> ElementOwnerManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> owners;
-    cache_detail::GetEachInto(*this, elements, owners);
+    detail::GetEachInto(*this, elements, owners);
     return owners;
 }
 
 long long ElementOwnerManager::Get(const ElementId& element) const
 {
-    return cache_detail::LookUpChecked(m_owners, element, kOwnerRules,
-                                       ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Get"));
+    return detail::LookUpChecked(m_owners, element, kOwnerRules,
+                                 ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Get"));
 }
 
 const ElementMap<long long>& ElementOwnerManager::GetAll() const
@@ -85,7 +85,7 @@ void ElementOwnerManager::Clear()
 
 const char* ElementOwnerManager::ClassType()
 {
-    static const char* const s_classType = cache_detail::InternClassType("ElementOwnerManager");
+    static const char* const s_classType = detail::InternClassType("ElementOwnerManager");
     return s_classType;
 }
 

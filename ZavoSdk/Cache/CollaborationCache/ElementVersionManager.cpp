@@ -9,8 +9,7 @@ namespace zavo
 
 namespace
 {
-constexpr cache_detail::CacheValueRules<int> kVersionRules{-1, cache_detail::kCacheCoreAuthor,
-                                                           nullptr};
+constexpr detail::CacheValueRules<int> kVersionRules{-1, detail::kCacheCoreAuthor, nullptr};
 } // namespace
 
 ElementVersionManager::ElementVersionManager() = default;
@@ -19,30 +18,30 @@ ElementVersionManager::ElementVersionManager(const ElementVersionManager& other)
 
 ElementVersionManager& ElementVersionManager::operator=(const ElementVersionManager& other)
 {
-    return cache_detail::CopyAssignCache(*this, other, &ElementVersionManager::m_versions);
+    return detail::CopyAssignCache(*this, other, &ElementVersionManager::m_versions);
 }
 
 ElementVersionManager::~ElementVersionManager() = default;
 
 void* ElementVersionManager::QueryObject(const char* classType) const
 {
-    return cache_detail::QueryCacheObject<IElementVersionManager>(*this, classType);
+    return detail::QueryCacheObject<IElementVersionManager>(*this, classType);
 }
 
 void ElementVersionManager::Set(const ElementMap<int>& versions)
 {
-    cache_detail::SetEach(*this, m_versions, versions);
+    detail::SetEach(*this, m_versions, versions);
 }
 
 void ElementVersionManager::Set(const ElementId& element, int version)
 {
-    cache_detail::StoreChecked(m_versions, element, version, kVersionRules,
-                               ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
+    detail::StoreChecked(m_versions, element, version, kVersionRules,
+                         ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
 }
 
 void ElementVersionManager::Delete(const std::vector<ElementId>& elements)
 {
-    cache_detail::DeleteEach(*this, elements);
+    detail::DeleteEach(*this, elements);
 }
 
 void ElementVersionManager::Delete(const ElementId& element)
@@ -53,7 +52,7 @@ void ElementVersionManager::Delete(const ElementId& element)
 const ElementMap<int> ElementVersionManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<int> versions;
-    cache_detail::GetEachInto(*this, elements, versions);
+    detail::GetEachInto(*this, elements, versions);
     return versions;
 }
 
@@ -64,13 +63,13 @@ void ElementVersionManager::Get(const std::vector<ElementId>& elements,
     {
         return;
     }
-    cache_detail::GetEachReplacing(*this, elements, versions);
+    detail::GetEachReplacing(*this, elements, versions);
 }
 
 int ElementVersionManager::Get(const ElementId& element) const
 {
-    return cache_detail::LookUpChecked(m_versions, element, kVersionRules,
-                                       ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
+    return detail::LookUpChecked(m_versions, element, kVersionRules,
+                                 ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
 }
 
 const ElementMap<int>& ElementVersionManager::GetAll() const
@@ -90,7 +89,7 @@ void ElementVersionManager::Clear()
 
 const char* ElementVersionManager::ClassType()
 {
-    static const char* const s_classType = cache_detail::InternClassType("ElementVersionManager");
+    static const char* const s_classType = detail::InternClassType("ElementVersionManager");
     return s_classType;
 }
 

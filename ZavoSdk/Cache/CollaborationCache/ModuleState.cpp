@@ -21,24 +21,24 @@ namespace zavo
 
 namespace
 {
-registry_detail::RegistryLock g_textRegistryLock;
-registry_detail::TextTable g_textRegistryTable;
+detail::RegistryLock g_textRegistryLock;
+detail::TextTable g_textRegistryTable;
 CollaborationCacheComponent g_component;
 static_assert(std::is_trivially_destructible_v<CollaborationCacheComponent>,
               "the component registers no teardown");
 } // namespace
 
-registry_detail::RegistryLock& registry_detail::TextRegistryLock() noexcept
+detail::RegistryLock& detail::TextRegistryLock() noexcept
 {
     return g_textRegistryLock;
 }
 
-registry_detail::TextTable& registry_detail::TextRegistryTable() noexcept
+detail::TextTable& detail::TextRegistryTable() noexcept
 {
     return g_textRegistryTable;
 }
 
-CollaborationCacheComponent& addin_detail::TheComponent() noexcept
+CollaborationCacheComponent& detail::TheComponent() noexcept
 {
     return g_component;
 }

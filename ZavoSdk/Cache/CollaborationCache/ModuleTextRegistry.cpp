@@ -11,21 +11,21 @@ namespace
 {
 // Held for the whole of each operation and released on every way out, exceptions
 // included. No operation calls another while holding it.
-using Guard = std::lock_guard<registry_detail::RegistryLock>;
+using Guard = std::lock_guard<detail::RegistryLock>;
 } // namespace
 
 const wchar_t* ModuleTextRegistry::FindText(Key key)
 {
-    const Guard guard(registry_detail::TextRegistryLock());
-    const registry_detail::TextTable& table = registry_detail::TextRegistryTable();
+    const Guard guard(detail::TextRegistryLock());
+    const detail::TextTable& table = detail::TextRegistryTable();
     const auto found = table.find(key);
     return found == table.end() ? nullptr : found->second.c_str();
 }
 
 const wchar_t* ModuleTextRegistry::SetText(Key key, const std::wstring& text, bool overwrite)
 {
-    const Guard guard(registry_detail::TextRegistryLock());
-    registry_detail::TextTable& table = registry_detail::TextRegistryTable();
+    const Guard guard(detail::TextRegistryLock());
+    detail::TextTable& table = detail::TextRegistryTable();
     // An entry's string lives in its own node, which no change to other keys moves, so the
     // pointer into it stays valid until this entry itself changes.
     const auto [entry, added] = table.try_emplace(key, text);
@@ -38,14 +38,14 @@ const wchar_t* ModuleTextRegistry::SetText(Key key, const std::wstring& text, bo
 
 bool ModuleTextRegistry::RemoveText(Key key)
 {
-    const Guard guard(registry_detail::TextRegistryLock());
-    return registry_detail::TextRegistryTable().erase(key) != 0;
+    const Guard guard(detail::TextRegistryLock());
+    return detail::TextRegistryTable().erase(key) != 0;
 }
 
 void ModuleTextRegistry::ClearTexts()
 {
-    const Guard guard(registry_detail::TextRegistryLock());
-    registry_detail::TextRegistryTable().clear();
+    const Guard guard(detail::TextRegistryLock());
+    detail::TextRegistryTable().clear();
 }
 
 } // namespace zavo

@@ -27,12 +27,11 @@ struct ElementIdHash
     static constexpr std::uint64_t kPrimeToTheFourth = kPrime * kPrime * kPrime * kPrime;
 
     // noexcept matters beyond documentation: libstdc++ keeps a hash code in every node of
-    // an unordered_map whose hash may throw, which makes each node larger. Measured (bench,
-    // lever noexcept) at 1,000,000 entries: 43.6 heap bytes per entry without the stored
-    // code against 59.6 with it. The stored code makes lookups faster (without it a Get
-    // took up to 2.3 times as long in the same run: a walk along a bucket chain compares
-    // stored codes instead of hashing each key again), but it would break the bound of 44
-    // bytes per entry; memory wins.
+    // an unordered_map whose hash may throw, which makes each node larger. The stored code
+    // makes lookups faster (a walk along a bucket chain compares stored codes instead of
+    // hashing each key again), but it would break the bound on heap bytes per entry; memory
+    // wins. Measured by the benchmark cases lever.noexcept.hit and lever.noexcept.miss and
+    // the memory report; the figures are in docs/performance.md.
     /// The FNV-1a hash of the id's value, as above; the same in every process.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
     {
@@ -54,9 +53,9 @@ struct ElementIdHash
             // The four high bytes are zero, and XOR with a zero byte changes nothing: their
             // four steps are four bare multiplications by the prime, which make one
             // multiplication by its fourth power. Same result to the bit, with a chain of
-            // five dependent multiplications instead of eight. Measured (bench, lever
-            // fold): the hash of such an id in 0.4 to 0.7 of the unfolded time; ids of 63
-            // bits pay one predictable branch.
+            // five dependent multiplications instead of eight; ids of 63 bits pay one
+            // predictable branch. Measured by the benchmark cases lever.fold.* (figures in
+            // docs/performance.md).
             return static_cast<std::size_t>(hash * kPrimeToTheFourth);
         }
         for (unsigned byteIndex = 4; byteIndex < 8; ++byteIndex)

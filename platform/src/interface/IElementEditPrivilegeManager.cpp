@@ -23,13 +23,13 @@ IElementEditPrivilegeManager::~IElementEditPrivilegeManager() = default;
 
 void* IElementEditPrivilegeManager::QueryObject(const char* classType) const
 {
-    return interface_detail::QueryInterface(*this, classType);
+    return detail::QueryInterface(*this, classType);
 }
 
 const char* IElementEditPrivilegeManager::InterfaceType()
 {
     static const char* const s_interfaceType =
-        interface_detail::InternInterfaceType("IElementEditPrivilegeManager");
+        detail::InternInterfaceType("IElementEditPrivilegeManager");
     return s_interfaceType;
 }
 

@@ -21,13 +21,13 @@ IElementOccupantManager::~IElementOccupantManager() = default;
 
 void* IElementOccupantManager::QueryObject(const char* classType) const
 {
-    return interface_detail::QueryInterface(*this, classType);
+    return detail::QueryInterface(*this, classType);
 }
 
 const char* IElementOccupantManager::InterfaceType()
 {
     static const char* const s_interfaceType =
-        interface_detail::InternInterfaceType("IElementOccupantManager");
+        detail::InternInterfaceType("IElementOccupantManager");
     return s_interfaceType;
 }
 

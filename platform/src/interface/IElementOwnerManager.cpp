@@ -16,13 +16,12 @@ IElementOwnerManager::~IElementOwnerManager() = default;
 
 void* IElementOwnerManager::QueryObject(const char* classType) const
 {
-    return interface_detail::QueryInterface(*this, classType);
+    return detail::QueryInterface(*this, classType);
 }
 
 const char* IElementOwnerManager::InterfaceType()
 {
-    static const char* const s_interfaceType =
-        interface_detail::InternInterfaceType("IElementOwnerManager");
+    static const char* const s_interfaceType = detail::InternInterfaceType("IElementOwnerManager");
     return s_interfaceType;
 }
 

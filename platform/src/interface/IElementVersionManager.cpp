@@ -16,13 +16,13 @@ IElementVersionManager::~IElementVersionManager() = default;
 
 void* IElementVersionManager::QueryObject(const char* classType) const
 {
-    return interface_detail::QueryInterface(*this, classType);
+    return detail::QueryInterface(*this, classType);
 }
 
 const char* IElementVersionManager::InterfaceType()
 {
     static const char* const s_interfaceType =
-        interface_detail::InternInterfaceType("IElementVersionManager");
+        detail::InternInterfaceType("IElementVersionManager");
     return s_interfaceType;
 }
 

@@ -2,7 +2,7 @@
 
 #include "zavo/UniqueString.h"
 
-namespace zavo::interface_detail
+namespace zavo::detail
 {
 
 // The interned class-type text of an interface, made once per interface.
@@ -21,4 +21,4 @@ template <class Interface> void* QueryInterface(const Interface& self, const cha
     return nullptr;
 }
 
-} // namespace zavo::interface_detail
+} // namespace zavo::detail

@@ -2,7 +2,7 @@
 
 #include "zavo/UniqueString.h"
 
-namespace zavo::cache_detail
+namespace zavo::detail
 {
 
 /// The characters of the process-wide interned copy of `name`: one address per text.
@@ -27,4 +27,4 @@ void* QueryCacheObject(const Cache& self, const char* classType)
     return self.Interface::QueryObject(classType);
 }
 
-} // namespace zavo::cache_detail
+} // namespace zavo::detail

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace zavo::cache_detail
+namespace zavo::detail
 {
 
 /// What distinguishes one cache's values: the answer for an absent or invalid element, the
@@ -185,4 +185,4 @@ std::vector<ElementId> CollectElementsWithValue(const ElementMap<Value>& map, Va
     return elements;
 }
 
-} // namespace zavo::cache_detail
+} // namespace zavo::detail

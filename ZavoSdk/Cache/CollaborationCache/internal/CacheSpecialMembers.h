@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zavo::cache_detail
+namespace zavo::detail
 {
 
 /// Copy assignment of a cache: the platform base through WeakReferenceable's copy
@@ -35,4 +35,4 @@ Cache& MoveAssignCache(Cache& target, Cache& source, Maps Cache::*... maps)
     return target;
 }
 
-} // namespace zavo::cache_detail
+} // namespace zavo::detail

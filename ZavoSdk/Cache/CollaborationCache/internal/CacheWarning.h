@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zavo::cache_detail
+namespace zavo::detail
 {
 
 /// Where a warning is reported from: the reporting class's source file, the line of the
@@ -14,7 +14,7 @@ struct WarningSite
 
 /// The site of the statement that expands this macro, in the file that expands it.
 #define ZAVO_WARNING_SITE(functionText)                                                            \
-    ::zavo::cache_detail::WarningSite                                                              \
+    ::zavo::detail::WarningSite                                                                    \
     {                                                                                              \
         __FILE__, __LINE__, functionText                                                           \
     }
@@ -38,4 +38,4 @@ inline constexpr const wchar_t* kOccupancyAuthor = L"collaboration-cache-occupan
 void ReportWarning(const char* file, int line, const char* function, const wchar_t* message,
                    const wchar_t* author);
 
-} // namespace zavo::cache_detail
+} // namespace zavo::detail

@@ -14,18 +14,18 @@ namespace zavo
 
 class CollaborationCacheComponent;
 
-namespace registry_detail
+namespace detail
 {
 using TextTable = std::unordered_map<std::int64_t, std::wstring>;
 
 RegistryLock& TextRegistryLock() noexcept;
 TextTable& TextRegistryTable() noexcept;
-} // namespace registry_detail
+} // namespace detail
 
-namespace addin_detail
+namespace detail
 {
 /// The module's one component, the one that InitializeAddin registers.
 CollaborationCacheComponent& TheComponent() noexcept;
-} // namespace addin_detail
+} // namespace detail
 
 } // namespace zavo

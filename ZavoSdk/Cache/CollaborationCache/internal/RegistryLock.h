@@ -8,7 +8,7 @@
 #include <mutex>
 #endif
 
-namespace zavo::registry_detail
+namespace zavo::detail
 {
 
 /// A non-recursive lock with the names std::lock_guard expects. On Windows a critical
@@ -60,4 +60,4 @@ private:
 #endif
 };
 
-} // namespace zavo::registry_detail
+} // namespace zavo::detail

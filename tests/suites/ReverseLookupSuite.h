@@ -1,3 +1,5 @@
+#pragma once
+
 // The owner and occupant caches: an id value per element with the sentinel -1, which Set
 // refuses, and a reverse lookup from value to elements.
 #include "CacheTraits.h"
@@ -57,10 +59,9 @@ protected:
     typename Traits::Interface& api = cache;
 };
 
-using IdValueCaches = ::testing::Types<OwnerTraits, OccupantTraits>;
-TYPED_TEST_SUITE(ReverseLookupCacheTest, IdValueCaches);
+TYPED_TEST_SUITE_P(ReverseLookupCacheTest);
 
-TYPED_TEST(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry)
+TYPED_TEST_P(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry)
 {
     this->api.Set(ElementId(7), 42);
     this->api.Set(ElementId(7), 43);
@@ -70,14 +71,14 @@ TYPED_TEST(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry
               std::vector{this->Expected(TypeParam::kRefusedValueMessage)});
 }
 
-TYPED_TEST(ReverseLookupCacheTest, InvalidIdWithTheSentinelWarnsOnlyOfTheId)
+TYPED_TEST_P(ReverseLookupCacheTest, InvalidIdWithTheSentinelWarnsOnlyOfTheId)
 {
     this->api.Set(ElementId(-2), -1);
     EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected(L"elementId不合法")});
     EXPECT_TRUE(this->api.GetAll().empty());
 }
 
-TYPED_TEST(ReverseLookupCacheTest, OtherNegativeValuesAreStoredAndFound)
+TYPED_TEST_P(ReverseLookupCacheTest, OtherNegativeValuesAreStoredAndFound)
 {
     this->api.Set(ElementId(7), -5);
     EXPECT_EQ(this->api.Get(ElementId(7)), -5);
@@ -85,7 +86,7 @@ TYPED_TEST(ReverseLookupCacheTest, OtherNegativeValuesAreStoredAndFound)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIterationOrder)
+TYPED_TEST_P(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIterationOrder)
 {
     const ElementMap<long long> values{{ElementId(7), 1}, {ElementId(-3), 2}, {ElementId(9), -1}};
     std::vector<DebugWarning> expected;
@@ -105,7 +106,7 @@ TYPED_TEST(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIterationO
     EXPECT_EQ(this->warnings.Warnings(), expected);
 }
 
-TYPED_TEST(ReverseLookupCacheTest, ReverseLookupListsMatchesInTheMapsIterationOrder)
+TYPED_TEST_P(ReverseLookupCacheTest, ReverseLookupListsMatchesInTheMapsIterationOrder)
 {
     this->api.Set(ElementMap<long long>{{ElementId(7), 42},
                                         {ElementId(9), 42},
@@ -120,7 +121,7 @@ TYPED_TEST(ReverseLookupCacheTest, ReverseLookupListsMatchesInTheMapsIterationOr
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(ReverseLookupCacheTest, ReverseLookupReadsEntriesWrittenThroughGetAll)
+TYPED_TEST_P(ReverseLookupCacheTest, ReverseLookupReadsEntriesWrittenThroughGetAll)
 {
     this->api.GetAll()[ElementId(-3)] = 42;
     this->api.GetAll()[ElementId(5)] = -1;
@@ -129,13 +130,21 @@ TYPED_TEST(ReverseLookupCacheTest, ReverseLookupReadsEntriesWrittenThroughGetAll
     EXPECT_TRUE(this->api.Get(-1LL).empty()) << "the sentinel never matches";
 }
 
-TYPED_TEST(ReverseLookupCacheTest, AfterClearNothingIsFound)
+TYPED_TEST_P(ReverseLookupCacheTest, AfterClearNothingIsFound)
 {
     this->api.Set(ElementId(7), 42);
     this->api.Clear();
     EXPECT_EQ(this->api.Get(ElementId(7)), -1);
     EXPECT_TRUE(this->api.Get(42LL).empty());
 }
+
+REGISTER_TYPED_TEST_SUITE_P(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry,
+                            InvalidIdWithTheSentinelWarnsOnlyOfTheId,
+                            OtherNegativeValuesAreStoredAndFound,
+                            BatchSetWarnsPerEntryInTheArgumentsIterationOrder,
+                            ReverseLookupListsMatchesInTheMapsIterationOrder,
+                            ReverseLookupReadsEntriesWrittenThroughGetAll,
+                            AfterClearNothingIsFound);
 
 } // namespace
 } // namespace zavo::testing

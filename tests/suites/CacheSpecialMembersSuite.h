@@ -1,3 +1,5 @@
+#pragma once
+
 // Copying and moving caches: the occupant and edit-privilege caches have move members; the
 // owner and version caches do not, so an rvalue source is copied and keeps its entries.
 #include "CacheTraits.h"
@@ -16,10 +18,9 @@ namespace
 template <class Traits> class MovableCacheTest : public ::testing::Test
 {
 };
-using MovableCaches = ::testing::Types<OccupantTraits, EditPrivilegeTraits>;
-TYPED_TEST_SUITE(MovableCacheTest, MovableCaches);
+TYPED_TEST_SUITE_P(MovableCacheTest);
 
-TYPED_TEST(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew)
+TYPED_TEST_P(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew)
 {
     typename TypeParam::Cache source;
     TypeParam::Fill(source, 7);
@@ -34,7 +35,7 @@ TYPED_TEST(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNe
     EXPECT_EQ(TypeParam::Snapshot(target), before);
 }
 
-TYPED_TEST(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment)
+TYPED_TEST_P(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment)
 {
     typename TypeParam::Cache source;
     typename TypeParam::Cache target;
@@ -50,7 +51,7 @@ TYPED_TEST(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughTheBa
               TypeParam::Snapshot(typename TypeParam::Cache{}));
 }
 
-TYPED_TEST(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
+TYPED_TEST_P(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
 {
     typename TypeParam::Cache cache;
     TypeParam::Fill(cache, 7);
@@ -67,10 +68,9 @@ TYPED_TEST(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
 template <class Traits> class CopyOnlyCacheTest : public ::testing::Test
 {
 };
-using CopyOnlyCaches = ::testing::Types<OwnerTraits, VersionTraits>;
-TYPED_TEST_SUITE(CopyOnlyCacheTest, CopyOnlyCaches);
+TYPED_TEST_SUITE_P(CopyOnlyCacheTest);
 
-TYPED_TEST(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)
+TYPED_TEST_P(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)
 {
     typename TypeParam::Cache source;
     TypeParam::Fill(source, 7);
@@ -87,6 +87,12 @@ TYPED_TEST(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)
     EXPECT_EQ(TypeParam::Snapshot(assigned), before);
     EXPECT_EQ(TypeParam::Snapshot(constructed), before); // NOLINT(bugprone-use-after-move)
 }
+
+REGISTER_TYPED_TEST_SUITE_P(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew,
+                            MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment,
+                            SelfMoveAndSelfCopyLeaveEverythingInPlace);
+
+REGISTER_TYPED_TEST_SUITE_P(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries);
 
 } // namespace
 } // namespace zavo::testing

@@ -1,4 +1,7 @@
-// Behaviour every cache class shares, run against each class through its platform interface.
+#pragma once
+
+// The behaviour every cache class shares, run against a class through its platform
+// interface: a typed suite that each class's own test file instantiates.
 #include "CacheTraits.h"
 #include "StartGate.h"
 #include "WarningExpectations.h"
@@ -43,10 +46,9 @@ protected:
     Interface& api = cache;
 };
 
-using AllCaches = ::testing::Types<OwnerTraits, OccupantTraits, VersionTraits, EditPrivilegeTraits>;
-TYPED_TEST_SUITE(CacheConventionsTest, AllCaches);
+TYPED_TEST_SUITE_P(CacheConventionsTest);
 
-TYPED_TEST(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
+TYPED_TEST_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
 {
     this->api.Set(ElementId(7), this->S(0));
     EXPECT_EQ(this->api.Get(ElementId(7)), this->S(0));
@@ -56,7 +58,7 @@ TYPED_TEST(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
+TYPED_TEST_P(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
 {
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
@@ -83,14 +85,14 @@ TYPED_TEST(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
     EXPECT_EQ(this->api.GetAll().size(), 6U) << "three valid, three written through GetAll()";
 }
 
-TYPED_TEST(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
+TYPED_TEST_P(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
 {
     EXPECT_EQ(this->api.Get(ElementId(7)), TypeParam::kNotFound);
     EXPECT_TRUE(this->api.GetAll().empty());
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
+TYPED_TEST_P(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
 {
     this->api.Set(ElementId(1), this->S(0));
     this->api.Set(ElementMap<typename TypeParam::Value>{
@@ -106,7 +108,7 @@ TYPED_TEST(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
 }
 
 // Room reserved for entries that Set refuses would outlive them: Clear keeps the buckets.
-TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries)
+TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries)
 {
     ElementMap<typename TypeParam::Value> refused;
     for (int index = 0; index < 1000; ++index)
@@ -130,7 +132,7 @@ TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefus
     EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
 }
 
-TYPED_TEST(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
+TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
 {
     using Map = ElementMap<typename TypeParam::Value>;
     EXPECT_EQ(TypeParam::BatchGet(this->api, Ids({5, -3, 5})),
@@ -141,7 +143,7 @@ TYPED_TEST(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
+TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
 {
     this->api.Set(ElementId(7), this->S(0));
     this->api.Set(ElementId(8), this->S(1));
@@ -155,7 +157,7 @@ TYPED_TEST(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidI
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
+TYPED_TEST_P(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
 {
     const auto& constView = std::as_const(this->api).GetAll();
     auto& writable = this->api.GetAll();
@@ -172,7 +174,7 @@ TYPED_TEST(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST(CacheConventionsTest, CopiesShareNothing)
+TYPED_TEST_P(CacheConventionsTest, CopiesShareNothing)
 {
     using Cache = typename TypeParam::Cache;
     this->cache.Set(ElementId(7), this->S(0));
@@ -185,7 +187,7 @@ TYPED_TEST(CacheConventionsTest, CopiesShareNothing)
     EXPECT_EQ(this->cache.GetAll().size(), 1U);
 }
 
-TYPED_TEST(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAssignment)
+TYPED_TEST_P(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAssignment)
 {
     using Cache = typename TypeParam::Cache;
     using Map = ElementMap<typename TypeParam::Value>;
@@ -206,7 +208,7 @@ TYPED_TEST(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAssi
     EXPECT_EQ(target.GetAll(), (Map{{ElementId(7), this->S(0)}}));
 }
 
-TYPED_TEST(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnly)
+TYPED_TEST_P(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnly)
 {
     using Cache = typename TypeParam::Cache;
     using Interface = typename TypeParam::Interface;
@@ -220,7 +222,7 @@ TYPED_TEST(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnly)
               static_cast<void*>(static_cast<Interface*>(&this->cache)));
 }
 
-TYPED_TEST(CacheConventionsTest, ClassTypeIsTheInternedClassName)
+TYPED_TEST_P(CacheConventionsTest, ClassTypeIsTheInternedClassName)
 {
     using Cache = typename TypeParam::Cache;
     const char* classType = Cache::ClassType();
@@ -229,7 +231,7 @@ TYPED_TEST(CacheConventionsTest, ClassTypeIsTheInternedClassName)
     EXPECT_EQ(Cache::ClassType(), classType);
 }
 
-TYPED_TEST(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheirSlots)
+TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheirSlots)
 {
     using Value = typename TypeParam::Value;
     CountingCache<typename TypeParam::Cache, Value> counting;
@@ -247,57 +249,17 @@ TYPED_TEST(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheir
     EXPECT_TRUE(api.GetAll().empty());
 }
 
-constexpr int kClassTypeThreads = 16;
-
-struct ClassTypeNames
-{
-    const char* name;
-    const char* (*classType)();
-};
-
-const std::array<ClassTypeNames, 8> kClassTypes{{
-    {"ElementOwnerManager", &ElementOwnerManager::ClassType},
-    {"ElementOccupantManager", &ElementOccupantManager::ClassType},
-    {"ElementVersionManager", &ElementVersionManager::ClassType},
-    {"ElementEditPrivilegeManager", &ElementEditPrivilegeManager::ClassType},
-    {"IElementOwnerManager", &IElementOwnerManager::InterfaceType},
-    {"IElementOccupantManager", &IElementOccupantManager::InterfaceType},
-    {"IElementVersionManager", &IElementVersionManager::InterfaceType},
-    {"IElementEditPrivilegeManager", &IElementEditPrivilegeManager::InterfaceType},
-}};
-
-// CTest runs every test in a process of its own, so these are the first calls of the
-// process: nothing in the module or the platform asks for a class type at load.
-TEST(ClassTypeTest, FirstCallsFromManyThreadsAtOnceAllGetTheInternedText)
-{
-    ASSERT_EQ(UniqueString::Find("ElementOwnerManager", false), nullptr)
-        << "a class type was asked for before the test";
-
-    std::vector<std::array<const char*, kClassTypes.size()>> seen(kClassTypeThreads);
-    RunOnThreadsAtOnce(kClassTypeThreads,
-                       [&seen](int thread)
-                       {
-                           // Each thread walks the classes from a different one, so that every
-                           // class has several first callers at once.
-                           for (std::size_t step = 0; step < kClassTypes.size(); ++step)
-                           {
-                               const std::size_t index = (step + thread) % kClassTypes.size();
-                               seen[thread][index] = kClassTypes[index].classType();
-                           }
-                       });
-
-    for (std::size_t index = 0; index < kClassTypes.size(); ++index)
-    {
-        const UniqueString* interned = UniqueString::Find(kClassTypes[index].name, false);
-        ASSERT_NE(interned, nullptr) << kClassTypes[index].name;
-        for (int thread = 0; thread < kClassTypeThreads; ++thread)
-        {
-            EXPECT_EQ(seen[thread][index], interned->GetContent().c_str())
-                << kClassTypes[index].name << " on thread " << thread;
-            EXPECT_STREQ(seen[thread][index], kClassTypes[index].name);
-        }
-    }
-}
+REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings,
+                            OnlyNonNegativeIdsAreValid, AbsentElementReadsAsNotFoundSilently,
+                            BatchSetMergesAndWarnsOncePerInvalidEntry,
+                            BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
+                            BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
+                            DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds,
+                            GetAllIsTheLiveTableAndClearEmptiesIt, CopiesShareNothing,
+                            CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
+                            QueryObjectMatchesItsOwnClassTypeByAddressOnly,
+                            ClassTypeIsTheInternedClassName,
+                            BatchFormsCallTheSingleElementFormsThroughTheirSlots);
 
 } // namespace
 } // namespace zavo::testing
