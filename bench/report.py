@@ -62,7 +62,7 @@ SINGLE_REASON = (
 BATCH_GET_REASON = (
     "not the instruction count: callgrind counts 11% fewer instructions for the module's "
     "filling forms than for the floor's (14.1 M against 15.8 M over the same blocks). The "
-    "misses are dense ids from 100,000 entries up (1.1-1.3), where scattered ids give "
+    "misses are dense ids from 100,000 entries up, where scattered ids give "
     "0.8-1.0 in the same run. What the module does differently is to reserve the result for "
     "the whole list before the first insert, where the floor's and the bare loop's maps grow "
     "as they fill; that this reserve is what costs the time with dense ids is likely but was "
@@ -74,15 +74,15 @@ REASONS = {
         "the interface's contract: the batch `Set` calls the single `Set` through its virtual "
         "slot for every entry (so that a derived class's override applies), with the id and "
         "value tests, where the bare loop and the floor insert directly. callgrind: 13.7% more "
-        "instructions than the floor's loop (21.7 M against 19.1 M over the same blocks), which "
-        "shows as 4-8% of the time."
+        "instructions than the floor's loop (21.7 M against 19.1 M over the same blocks); in "
+        "time the cost moves with the table's size and the machine."
     ),
     "batch.delete.every_entry": (
         "the interface's contract again, not the instruction count: callgrind counts about the "
         "same instructions for the module's batch `Delete` as for the floor's (12.6 M against "
         "12.8 M over the same blocks), but the module deletes id by id through the virtual slot "
         "of the single `Delete`, as the contract requires, where the floor's loop erases "
-        "directly; that out-of-line call between erases costs a few per cent of the time (how "
+        "directly; that out-of-line call between erases is the one difference in the code (how "
         "it slows the overlap of successive erases was not measured further)."
     ),
     "batch.get.answering.edit_privilege_cache": BATCH_GET_REASON,
@@ -263,22 +263,22 @@ def plot_ratios(rows, path):
          [f for f in TARGETS if f.startswith("reverse_lookup.")]),
     ]
     figure, axes = plt.subplots(1, len(groups), figsize=(15, 4.8), sharey=False)
+    colours = plt.get_cmap("tab10")
     for axis, (title, counter, families) in zip(axes, groups):
-        limit = TARGETS[families[0]][2]
-        for family in families:
+        for index, family in enumerate(families):
             sizes = sizes_of(rows, family)
-            if not sizes:
-                continue
             for kind, style in ((0, "-"), (1, "--")):
                 points = [(s, value(rows, family, s, kind, counter)) for s in sizes]
                 points = [(s, v) for s, v in points if v is not None]
                 if points:
                     axis.plot([p[0] for p in points], [p[1] for p in points], style,
-                              marker="o", label="%s%s" % (family, ", scattered" if kind else ""))
-        axis.axhline(limit, color="black", linewidth=0.8)
+                              marker="o", color=colours(index % 10),
+                              label=family if kind == 0 else None)
+        for limit in sorted({TARGETS[family][2] for family in families}):
+            axis.axhline(limit, color="black", linewidth=0.8)
         axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
         axis.set_xscale("log")
-        axis.set_xlabel("entries in the table")
+        axis.set_xlabel("entries in the table (dashed: scattered ids; black: the targets)")
         axis.set_ylabel(counter)
         axis.set_title(title, fontsize=10)
         if axis.get_legend_handles_labels()[0]:
@@ -297,15 +297,16 @@ def plot_times(rows, path):
     columns = 3
     lines = math.ceil(len(families) / columns)
     figure, axes = plt.subplots(lines, columns, figsize=(15, 4.2 * lines), squeeze=False)
+    colours = plt.get_cmap("tab10")
     for axis, family in zip(axes.flat, families):
-        for run in runs:
+        for index, run in enumerate(runs):
             for kind, style in ((0, "-"), (1, "--")):
                 sizes = sizes_of(rows, family)
                 points = [(s, value(rows, family, s, kind, run + "_ns")) for s in sizes]
                 points = [(s, v) for s, v in points if v is not None]
                 if points:
                     axis.plot([p[0] for p in points], [p[1] for p in points], style, marker="o",
-                              label=run if kind == 0 else None)
+                              color=colours(index), label=run if kind == 0 else None)
         axis.set_xscale("log")
         axis.set_yscale("log")
         axis.set_xlabel("entries in the table (dashed: scattered ids)")
