@@ -375,7 +375,10 @@ def main():
         "once; *module/floor* and *module/bare* are the median over the rounds of the module's "
         "time over the other's. A case fails (`SkipWithError`) when a run issues other than its "
         "exact number of debug warnings. Inserts take fresh ids in rotating blocks, each block "
-        "removed again untimed.",
+        "removed again untimed. Allocations are counted by the test instruments' allocation "
+        "hook (`tests/instruments/`) in one untimed pass before the timed rounds; the hook "
+        "replaces operator new for the whole program, so every run's allocations pay its "
+        "process totals alike.",
         "",
         "## Targets",
         "",
