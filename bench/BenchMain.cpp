@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     zavo::bench::RegisterBatchCases(sizes);
     zavo::bench::RegisterWholeTableCases(sizes);
     zavo::bench::RegisterCollidingIdCases(sizes);
+    zavo::bench::RegisterHashLeverCases(sizes);
     zavo::bench::RegisterComponentCases();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

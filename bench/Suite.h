@@ -43,6 +43,7 @@ void RegisterSingleElementCases(const SuiteSizes& sizes);
 void RegisterBatchCases(const SuiteSizes& sizes);
 void RegisterWholeTableCases(const SuiteSizes& sizes);
 void RegisterCollidingIdCases(const SuiteSizes& sizes);
+void RegisterHashLeverCases(const SuiteSizes& sizes);
 void RegisterComponentCases();
 void RegisterMemoryCases(const SuiteSizes& sizes);
 

@@ -46,7 +46,8 @@ MEMORY_HEAP_LIMIT = 44.0
 CREATE_ALLOCATIONS = 2.0
 
 # Shown for context, with no target.
-CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding"]
+CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
+           "lever.noexcept.hit", "lever.noexcept.miss", "lever.fold.hit", "lever.fold.miss"]
 
 # Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
 # run of a case executing the same blocks); the report prints it for each missed family.
@@ -244,6 +245,9 @@ def context_table(rows):
                 if "colliding_ns" in bench:
                     first, second, ratio = "colliding_ns", "distinct_ns", "colliding/distinct"
                     ids = "one bucket vs distinct"
+                elif "alternative_ns" in bench:
+                    first, second, ratio = "module_ns", "alternative_ns", "module/alternative"
+                    ids = ("scattered" if kind else "dense") + ", vs the other choice"
                 else:
                     first, second, ratio = "module_ns", "floor_ns", "module/floor"
                     ids = ("scattered" if kind else "dense") + ", vs floor"
