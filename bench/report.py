@@ -2,6 +2,10 @@
 """Turns the benchmark program's JSON output into docs/performance.md and its SVG plots.
 
     bench/report.py RESULTS_JSON OUTPUT_DIR --machine TEXT --command TEXT [--note TEXT]
+                    [--readme README.md]
+
+With --readme it also rewrites the README's five-line summary, between its two
+SUMMARY_BEGIN / SUMMARY_END marker lines, from the same run.
 
 The targets every row is held to are written here, in TARGETS, and nowhere else.
 """
@@ -323,6 +327,58 @@ def plot_times(rows, path):
     figure.savefig(path)
     plt.close(figure)
 
+SUMMARY_BEGIN = "<!-- bench/report.py writes the five lines below from the run of docs/performance.md -->"
+SUMMARY_END = "<!-- end of the lines bench/report.py writes -->"
+
+
+def span(values):
+    present = [v for v in values if v is not None]
+    return "%.3f-%.3f" % (min(present), max(present)) if present else "-"
+
+
+def ratios(rows, families, counter):
+    return [bench.get(counter) for (family, _, _), bench in rows.items() if family in families]
+
+
+def readme_summary(rows, summary):
+    """The README's five lines: what is measured, then the figures of this run."""
+    single = [f for f, target in TARGETS.items() if target is SINGLE]
+    single_results = [r for f in single for _, _, r in summary[f]]
+    reverse = [f for f in TARGETS if f.startswith("reverse_lookup.")]
+    heap = sorted({"%.2f" % rows[key]["module_heap_B"] for key in rows
+                   if key[0].startswith("memory_per_entry.") and "module_heap_B" in rows[key]})
+    creates = sorted({"%.0f" % rows[key]["module_allocs"] for key in rows
+                      if key[0].startswith("create_and_destroy.")})
+    missed = ["`%s` (worst %s)" % (f, fmt(max(w for _, w, r in results if r != "met"), 2))
+              for f, results in summary.items()
+              if f not in single and any(r != "met" for _, _, r in results)]
+    return [
+        "- `bench/run` times every operation beside an ABI floor (`bench/floor/`: the fastest "
+        "code the interface allows, in its own shared library) and the bare inlined map.",
+        "- Single `Get`, `Set`, `Delete`: %s of the floor (target %.2f, met in %d of %d rows); "
+        "%s of the bare inlined map." % (span(ratios(rows, single, "module/floor")),
+                                         SINGLE[2], single_results.count("met"),
+                                         len(single_results),
+                                         span(ratios(rows, single, "module/bare"))),
+        "- Batch `Set` into an empty cache %s of the bare loop; reverse lookups %s of a bare "
+        "range-for; %s heap bytes per entry; a create operation %s allocations."
+        % (span(ratios(rows, ["batch.set.into_empty_cache"], "module/bare")),
+           span(ratios(rows, reverse, "module/bare")),
+           " or ".join(heap) or "-", " or ".join(creates) or "-"),
+        "- Batch targets missed: %s." % (", ".join(missed) if missed else "none"),
+        "- Every row, the plots and the measured reason of each miss: "
+        "[docs/performance.md](docs/performance.md).",
+    ]
+
+
+def rewrite_readme(path, lines):
+    with open(path, encoding="utf-8") as stream:
+        text = stream.read().split("\n")
+    begin, end = text.index(SUMMARY_BEGIN), text.index(SUMMARY_END)
+    text[begin + 1:end] = lines
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write("\n".join(text))
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -331,6 +387,7 @@ def main():
     parser.add_argument("--machine", required=True)
     parser.add_argument("--command", required=True)
     parser.add_argument("--note", default="")
+    parser.add_argument("--readme")
     arguments = parser.parse_args()
 
     context, rows = load(arguments.results)
@@ -406,6 +463,8 @@ def main():
     text.append("")
     with open(os.path.join(arguments.output, "performance.md"), "w", encoding="utf-8") as out:
         out.write("\n".join(text))
+    if arguments.readme:
+        rewrite_readme(arguments.readme, readme_summary(rows, summary))
 
 
 if __name__ == "__main__":
