@@ -119,9 +119,11 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRef
             refused.emplace(ElementId(index), TypeParam::kNotFound);
         }
     }
+    this->api.GetAll().max_load_factor(0.5F);
     this->api.Set(refused);
     EXPECT_TRUE(this->api.GetAll().empty());
     EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
+    EXPECT_EQ(this->api.GetAll().max_load_factor(), 0.5F) << "the table's own setting stays";
     EXPECT_EQ(this->warnings.Warnings().size(), refused.size());
 
     this->api.Clear();

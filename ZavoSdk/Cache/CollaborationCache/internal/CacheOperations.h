@@ -80,13 +80,15 @@ template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t
 
 /// Gives back the buckets of a reserve that the stored entries fill less than half of, so
 /// that refused entries leave no room behind that Clear would keep. An empty table is
-/// replaced, which allocates nothing.
+/// replaced, which allocates nothing, and keeps its maximum load factor.
 // Out of line for the reason ReserveEmpty is.
 template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
 {
     if (table.empty())
     {
-        table = Map();
+        Map fresh;
+        fresh.max_load_factor(table.max_load_factor());
+        table = std::move(fresh);
     }
     else if (static_cast<double>(table.size()) <
              0.5 * static_cast<double>(table.bucket_count()) * table.max_load_factor())
