@@ -1,11 +1,14 @@
 #include "ScriptInterpreter.h"
 
-#include "zavo/WideText.h"
+#include <utf8.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ios>
 #include <istream>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace zavo::host
 {
@@ -59,11 +62,39 @@ private:
     std::ios_base::iostate m_before;
 };
 
-// The platform's codec turns every malformed sequence into U+FFFD, so exactly a well-formed
-// text comes back unchanged.
+// The platform's codec is this library's, which turns every sequence it does not accept here
+// into U+FFFD: a text accepted here reaches the module as it is, and a line is checked
+// without a copy of it.
 bool IsUtf8(std::string_view text)
 {
-    return zavo::ToUtf8(zavo::FromUtf8(text)) == text;
+    return utf8::is_valid(text.begin(), text.end());
+}
+
+enum class LineRead
+{
+    kLine,
+    kEnd,
+    kTooLong,
+};
+
+/// Reads the next line, without its line end, into `buffer` (one byte longer than a line may
+/// be, and one more for getline's terminating nul): never more than that of a longer line.
+LineRead ReadLine(std::istream& script, std::vector<char>& buffer, std::string_view& line)
+{
+    script.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto extracted = static_cast<std::size_t>(script.gcount());
+    if (script.fail())
+    {
+        // Nothing at the end of the input; otherwise a full buffer before the line's end.
+        return script.eof() && extracted == 0 ? LineRead::kEnd : LineRead::kTooLong;
+    }
+    // Without end of input, the line end was extracted too.
+    line = std::string_view(buffer.data(), script.eof() ? extracted : extracted - 1);
+    if (line.ends_with('\r'))
+    {
+        line.remove_suffix(1);
+    }
+    return line.size() > ScriptInterpreter::kMaxLineLength ? LineRead::kTooLong : LineRead::kLine;
 }
 
 } // namespace
@@ -117,9 +148,9 @@ void ScriptInterpreter::RunLine(std::string_view line)
 }
 
 ScriptEnd ScriptInterpreter::RunScript(std::istream& script, const std::string& scriptName,
-                                       std::ostream& errors)
+                                       std::ostream& errors, std::int64_t firstLineNumber)
 {
-    int lineNumber = 0;
+    std::int64_t lineNumber = firstLineNumber - 1;
     const auto report = [&](std::string_view message)
     {
         m_context.out.flush();
@@ -128,21 +159,24 @@ ScriptEnd ScriptInterpreter::RunScript(std::istream& script, const std::string& 
     try
     {
         const ThrowingReads throwingReads(script);
-        std::string line;
+        std::vector<char> buffer(kMaxLineLength + 2);
         for (;;)
         {
             ++lineNumber;
-            if (!std::getline(script, line))
+            std::string_view line;
+            switch (ReadLine(script, buffer, line))
             {
+            case LineRead::kEnd:
                 return ScriptEnd::kDone;
+            case LineRead::kTooLong:
+                throw ScriptError("the line is longer than " + std::to_string(kMaxLineLength) +
+                                  " bytes");
+            case LineRead::kLine:
+                break;
             }
-            if (lineNumber == 1 && line.starts_with(kByteOrderMark))
+            if (lineNumber == firstLineNumber && line.starts_with(kByteOrderMark))
             {
-                line.erase(0, kByteOrderMark.size());
-            }
-            if (!line.empty() && line.back() == '\r')
-            {
-                line.pop_back();
+                line.remove_prefix(kByteOrderMark.size());
             }
             RunLine(line);
             if (m_context.out.bad())

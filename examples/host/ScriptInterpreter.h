@@ -2,6 +2,8 @@
 
 #include "ScriptContext.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -31,6 +33,9 @@ class ScriptInterpreter
 public:
     ScriptInterpreter(const zavo::ICollaborationCacheComponent& component,
                       const collaborationcache::GUID& moduleId, std::ostream& out);
+    /// The most bytes a line may hold, its line end not counted.
+    static constexpr std::size_t kMaxLineLength = 65536;
+
     /// Destroys every cache still held.
     ~ScriptInterpreter();
     ScriptInterpreter(const ScriptInterpreter&) = delete;
@@ -46,7 +51,8 @@ public:
     /// after which the output has failed. A UTF-8 byte-order mark before the first line is
     /// skipped. A faulty line, and a line that ran out of memory, are reported to `errors`
     /// as "NAME:LINE: message".
-    ScriptEnd RunScript(std::istream& script, const std::string& scriptName, std::ostream& errors);
+    ScriptEnd RunScript(std::istream& script, const std::string& scriptName, std::ostream& errors,
+                        std::int64_t firstLineNumber = 1);
 
     /// Destroys every cache still held.
     void DestroyAll() noexcept;

@@ -1,6 +1,7 @@
 // zavo-host: loads the CollaborationCache module as the platform does and runs a
 // demonstration or a script of commands against the component it registers.
 #include "AddinSession.h"
+#include "BrokenPipe.h"
 #include "Demonstration.h"
 #include "ExecutableDirectory.h"
 #include "ResultText.h"
@@ -40,16 +41,38 @@ std::string Usage()
     return "Usage: zavo-host [--module LIBRARY] [--script FILE | --script -] | --help\n"
            "\n"
            "Loads the CollaborationCache module (by default the one built beside this\n"
-           "program), calls InitializeAddin, and takes the component it registers.\n"
+           "program; LIBRARY is a path, and one without a folder is in the current folder),\n"
+           "calls InitializeAddin, and takes the component it registers.\n"
            "Without --script it runs a short demonstration; with --script it runs the\n"
-           "commands of FILE (- for standard input), one per line. Each command is shown\n"
-           "after \"> \", followed by its result and any warning the module reports.\n"
-           "The first faulty line stops the run. At the end every cache is destroyed,\n"
-           "then UnInitializeAddin is called and the module unloaded.\n"
+           "commands of FILE (- for standard input), one per line of at most " +
+           std::to_string(ScriptInterpreter::kMaxLineLength) +
+           " bytes.\n"
+           "Each command is shown after \"> \", followed by its result and any warning\n"
+           "the module reports. The first faulty line stops the run. At the end every\n"
+           "cache is destroyed, then UnInitializeAddin is called and the module unloaded.\n"
            "\n"
-           "Exit status: 0 done, 1 a faulty script line, 2 a usage or loading fault,\n"
-           "3 the script could not be read, the output not written or the memory ran out.\n"
+           "Exit status:\n"
+           "  0  the demonstration or the script ran to its end\n"
+           "  1  a script line is faulty; FILE:LINE: on standard error names it\n"
+           "  2  the run cannot start: an argument is not understood, the script file\n"
+           "     cannot be opened (missing, a directory, unreadable) or the module\n"
+           "     cannot be loaded\n"
+           "  3  the run started and could not go on: the script could not be read, the\n"
+           "     output could not be written (a full disk, or a pipe its reader closed:\n"
+           "     the host ignores SIGPIPE) or the memory ran out\n"
            "\n";
+}
+
+/// A library named on the command line is a path: one without a folder is in the current
+/// folder, never looked for along the loader's search path.
+std::filesystem::path ModulePath(const std::string& name)
+{
+    if (name.empty())
+    {
+        throw std::invalid_argument("--module needs a library's path, not an empty name");
+    }
+    std::filesystem::path path(name);
+    return path.has_parent_path() ? path : std::filesystem::path(".") / path;
 }
 
 /// The options, or a message for a command line that is not understood.
@@ -77,7 +100,7 @@ Options ParseOptions(const std::vector<std::string>& arguments)
         }
         else if (argument == "--module" && !options.module)
         {
-            options.module = std::filesystem::path(value());
+            options.module = ModulePath(value());
         }
         else
         {
@@ -208,6 +231,7 @@ int Run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    zavo::host::IgnoreBrokenPipeSignal();
     Options options;
     try
     {

@@ -8,9 +8,9 @@ cmake_minimum_required(VERSION 3.25)
 #             shows after "> ", given on standard input (--script -); ARGS is not used.
 #             Lines "[not run] COMMAND" belong to the script too, but must not run: they
 #             follow the faulty line, and no trace of them may appear in the output.
-#   ARGS      otherwise, the host's arguments, joined by |
-#   REDIRECT  when set, a POSIX shell redirection applied to the host, such as "<&-";
-#             standard error alone is then compared
+#   ARGS      otherwise, the host's arguments, joined by |; <empty> is an empty argument
+#   REDIRECT  when set, a redirection or a pipe that bash (with pipefail) applies to the host,
+#             such as "<&-" or "| head -n 1 >/dev/null"; standard error alone is then compared
 #   WORKDIR   the directory to run in
 #   UPDATE    when true, writes the actual transcript to EXPECTED instead of comparing
 #   EMULATOR  when set, the command that runs HOST (Wine, for a Windows host)
@@ -47,11 +47,27 @@ else()
     string(REPLACE "|" ";" arguments "${ARGS}")
     set(launch ${EMULATOR})
     if(REDIRECT)
-        set(launch sh -c "exec \"$@\" ${REDIRECT}" sh ${EMULATOR})
+        set(launch bash -o pipefail -c "exec \"$@\" ${REDIRECT}" bash ${EMULATOR})
     endif()
-    execute_process(COMMAND ${launch} "${HOST}" ${arguments}
-        WORKING_DIRECTORY "${WORKDIR}"
+    set(capture WORKING_DIRECTORY "${WORKDIR}"
         OUTPUT_VARIABLE actual ERROR_VARIABLE actual RESULT_VARIABLE status)
+    # A list cannot hold an empty element: <empty> stands for it.
+    list(FIND arguments "<empty>" empty_at)
+    if(empty_at EQUAL -1)
+        execute_process(COMMAND ${launch} "${HOST}" ${arguments} ${capture})
+    else()
+        list(SUBLIST arguments 0 ${empty_at} before)
+        math(EXPR after_empty "${empty_at} + 1")
+        list(SUBLIST arguments ${after_empty} -1 after)
+        execute_process(COMMAND ${launch} "${HOST}" ${before} "" ${after} ${capture})
+    endif()
+endif()
+
+# A status that is not a number is why the host did not run at all (missing, not a program):
+# nothing to compare, and nothing to write over a transcript.
+if(NOT status MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${HOST} did not run (${status}); build it first. ${EXPECTED} is left "
+        "as it was.\n${actual}")
 endif()
 
 string(REGEX REPLACE "(\\.cpp):[0-9]+," "\\1:LINE," actual "${actual}")

@@ -40,6 +40,30 @@ private:
     std::string m_text;
 };
 
+/// Input that never ends: `byte`, again and again, as /dev/zero gives. Fails as a read error
+/// does after `limit` bytes, so that a reader that never stops is seen, not waited for.
+class EndlessInputBuffer : public std::streambuf
+{
+public:
+    EndlessInputBuffer(char byte, std::size_t limit) : m_block(4096, byte), m_left(limit) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (m_left < m_block.size())
+        {
+            throw std::ios_base::failure("read past the limit");
+        }
+        m_left -= m_block.size();
+        setg(m_block.data(), m_block.data(), m_block.data() + m_block.size());
+        return traits_type::to_int_type(m_block.front());
+    }
+
+private:
+    std::string m_block;
+    std::size_t m_left;
+};
+
 /// What one run of a script gave.
 struct ScriptRun
 {
@@ -161,6 +185,82 @@ TEST_F(ScriptInterpreterTest, AByteOrderMarkIsSkippedBeforeTheFirstLineOnly)
     EXPECT_EQ(second.end, ScriptEnd::kFaultyLine);
     EXPECT_EQ(second.errors, "t:2: unknown command '\xEF\xBB\xBF"
                              "create' (--help lists the commands)\n");
+}
+
+TEST_F(ScriptInterpreterTest, LineNumbersPastTwoToThe31AreCountedOn)
+{
+    std::istringstream script("# the line before\nset\n");
+    std::ostringstream errors;
+    ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, out);
+    EXPECT_EQ(interpreter.RunScript(script, "t", errors, 2147483647), ScriptEnd::kFaultyLine);
+    EXPECT_EQ(errors.str(),
+              "t:2147483648: set: missing argument NAME (usage: set NAME ELEMENT VALUE)\n");
+}
+
+TEST_F(ScriptInterpreterTest, ALineLongerThanTheLimitIsAFaultOfThatLine)
+{
+    constexpr std::size_t kLimit = ScriptInterpreter::kMaxLineLength;
+    const std::string longest = "echo " + std::string(kLimit - 5, 'x');
+    const struct
+    {
+        std::string line;
+        ScriptEnd end;
+    } cases[] = {
+        {longest, ScriptEnd::kDone},
+        {longest + "\r", ScriptEnd::kDone},
+        {longest + "x", ScriptEnd::kFaultyLine},
+        {"# " + std::string(kLimit - 1, ' '), ScriptEnd::kFaultyLine},
+        {std::string(10 * kLimit, '\0'), ScriptEnd::kFaultyLine},
+    };
+    for (const auto& [line, end] : cases)
+    {
+        SCOPED_TRACE(line.size());
+        out.str("");
+        const ScriptRun run = Run("echo first\n" + line + "\necho not run\n");
+        EXPECT_EQ(run.end, end);
+        // Compared whole, printed in part: a failure shows at most the start of a line.
+        const auto start = [](const std::string& text) { return text.substr(0, 100); };
+        if (end == ScriptEnd::kDone)
+        {
+            EXPECT_TRUE(run.out == "first\n" + longest.substr(5) + "\nnot run\n") << start(run.out);
+            EXPECT_EQ(start(run.errors), "");
+        }
+        else
+        {
+            EXPECT_EQ(start(run.out), "first\n");
+            EXPECT_EQ(start(run.errors), "t:2: the line is longer than 65536 bytes\n");
+        }
+    }
+}
+
+TEST_F(ScriptInterpreterTest, EndlessInputStopsAtTheFirstLineOverTheLimit)
+{
+    for (const char byte : {'\0', 'x', '#'})
+    {
+        SCOPED_TRACE(static_cast<int>(byte));
+        EndlessInputBuffer buffer(byte, 64 * ScriptInterpreter::kMaxLineLength);
+        std::istream script(&buffer);
+        std::ostringstream errors;
+        ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, out);
+        EXPECT_EQ(interpreter.RunScript(script, "t", errors), ScriptEnd::kFaultyLine);
+        EXPECT_EQ(errors.str().substr(0, 100), "t:1: the line is longer than 65536 bytes\n");
+    }
+}
+
+TEST_F(ScriptInterpreterTest, ACommentLineCostsNoCopyOfItself)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    const std::string comment = "# " + std::string(ScriptInterpreter::kMaxLineLength - 2, 'c');
+    std::istringstream script(comment + "\n" + comment + "\n");
+    FixedBuffer<64> outBuffer;
+    std::ostream fixedOut(&outBuffer);
+    std::ostringstream errors;
+    ScriptInterpreter interpreter(*component, collaborationcache::MODULE_ID, fixedOut);
+    zavo::testing::AllocationWatch probe;
+    EXPECT_EQ(interpreter.RunScript(script, "t", errors), ScriptEnd::kDone);
+    // One buffer of a line's longest length, read into and nothing else of that size.
+    EXPECT_LT(probe.Stop().requestedBytes,
+              static_cast<std::int64_t>(ScriptInterpreter::kMaxLineLength + 1024));
 }
 
 TEST_F(ScriptInterpreterTest, AReadErrorEndsTheRunAsOne)
