@@ -13,8 +13,22 @@ namespace zavo::loader
 
 #if defined(_WIN32)
 
+namespace
+{
+
+// LoadLibraryW looks for a relative path along the DLL search path, as for a bare name; only
+// a full path names one file, as dlopen's path with a slash does.
+std::filesystem::path FullPath(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::path full = std::filesystem::absolute(path, ignored);
+    return full.empty() ? path : full;
+}
+
+} // namespace
+
 ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
-    : m_handle(LoadLibraryW(path.c_str()))
+    : m_handle(LoadLibraryW(FullPath(path).c_str()))
 {
     if (m_handle == nullptr)
     {

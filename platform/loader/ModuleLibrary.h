@@ -13,7 +13,8 @@ namespace zavo::loader
 class ModuleLibrary
 {
 public:
-    /// Loads the library at `path`; throws std::runtime_error naming the path and the
+    /// Loads the library at `path`, relative to the current folder when it is relative, never
+    /// a library found along a search path; throws std::runtime_error naming the path and the
     /// loader's reason when it cannot.
     explicit ModuleLibrary(const std::filesystem::path& path);
     ~ModuleLibrary();

@@ -75,7 +75,7 @@ endforeach()
 
 zavo_add_consumer_test(NAME consumer_refused_on_libcxx CXX "${ZAVO_CONSUMER_CLANGXX}"
     CXX_FLAGS "-stdlib=libc++" CXX_STANDARD 20 EXPECT_FAILURE build
-    EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+, GCC's standard library")
+    EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+, GCC's standard library, and this host compiles with another: compile it with libstdc\\+\\+ too \\(with clang\\+\\+, leave out -stdlib=libc\\+\\+\\)\\.")
 zavo_add_consumer_test(NAME consumer_refused_in_libstdcxx_debug_mode CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-D_GLIBCXX_DEBUG" CXX_STANDARD 20 EXPECT_FAILURE build
     EXPECT_OUTPUT "CollaborationCache was built without libstdc\\+\\+'s debug mode")

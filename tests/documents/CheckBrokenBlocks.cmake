@@ -1,0 +1,32 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs the check of the documents' blocks on broken.md and passes only when the check fails
+# and reports each fault that the file holds.
+#   CHECK     CheckDocumentBlocks.cmake
+#   ARGUMENTS its arguments but DOCUMENTS and WORK, joined by |
+#   WORK      a scratch folder
+string(REPLACE "|" ";" arguments "${ARGUMENTS}")
+execute_process(COMMAND "${CMAKE_COMMAND}" ${arguments}
+        "-DDOCUMENTS=${CMAKE_CURRENT_LIST_DIR}/broken.md" "-DWORK=${WORK}"
+        -P "${CHECK}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(REGEX REPLACE "[ \n]+" " " output "${output}")
+set(missing "")
+foreach(expected IN ITEMS
+        "broken.md:4: an exit status in prose"
+        "broken.md:6: a sh block without a marker"
+        "broken.md:11: marked not run without a reason"
+        "broken.md:16: exits 1 in source-tree"
+        "broken.md:22: exits 1 in host-script"
+        "broken.md:28: the sample host does not print this"
+        "broken.md:34: no scenario no-such-scenario"
+        "broken.md:39: no test no_such_test checks it"
+        "broken.md:43: a block without a language")
+    string(FIND "${output}" "${expected}" position)
+    if(position EQUAL -1)
+        string(APPEND missing "  ${expected}\n")
+    endif()
+endforeach()
+if(status EQUAL 0 OR missing)
+    message(FATAL_ERROR "The check of the blocks (status ${status}) did not report:\n${missing}"
+        "It printed:\n${output}")
+endif()
