@@ -54,7 +54,9 @@ CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
            "lever.noexcept.hit", "lever.noexcept.miss", "lever.fold.hit", "lever.fold.miss"]
 
 # Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
-# run of a case executing the same blocks); the report prints it for each missed family.
+# run of a case executing the same blocks); the report prints it for each missed family, in a
+# section that says it is written by hand and when it was measured.
+REASONS_MEASURED = "2026-12-24"
 SINGLE_REASON = (
     "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
     "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
@@ -405,8 +407,9 @@ def main():
         "can cost, measured by the benchmark suite in `bench/` and written here by "
         "`bench/report.py` from one run of `bench/run`: the machine and the command, one row per "
         "operation and size with its ratios and target, the memory and allocation rows, the "
-        "context cases, and two plots. Every figure below comes from that one run; the page is "
-        "regenerated, never edited by hand, and the targets are those of the script.",
+        "context cases, and two plots. Every figure below comes from that one run, but those "
+        "of the last section, which is written by hand; the page is regenerated, never edited "
+        "by hand, and the targets are those of the script.",
         "",
         "## The run",
         "",
@@ -455,7 +458,10 @@ def main():
              "![time per operation against table size](performance-times.svg)", ""]
     missed = [family for family, results in summary.items()
               if any(result != "met" for _, _, result in results)]
-    text += ["## Missed targets", ""]
+    text += ["## Missed targets", "",
+             "Which targets this run missed is the run's; why is written by hand in "
+             "`bench/report.py`, from callgrind counts and runs apart from this one made on "
+             "%s, and is not measured again by `bench/run`." % REASONS_MEASURED, ""]
     if not missed:
         text.append("None in this run.")
     for family in missed:
