@@ -150,7 +150,8 @@ void ScriptInterpreter::RunLine(std::string_view line)
 ScriptEnd ScriptInterpreter::RunScript(std::istream& script, const std::string& scriptName,
                                        std::ostream& errors, std::int64_t firstLineNumber)
 {
-    std::int64_t lineNumber = firstLineNumber - 1;
+    // The line being read or run: a fault before the first line is read is that line's.
+    std::int64_t lineNumber = firstLineNumber;
     const auto report = [&](std::string_view message)
     {
         m_context.out.flush();
@@ -160,9 +161,8 @@ ScriptEnd ScriptInterpreter::RunScript(std::istream& script, const std::string& 
     {
         const ThrowingReads throwingReads(script);
         std::vector<char> buffer(kMaxLineLength + 2);
-        for (;;)
+        for (;; ++lineNumber)
         {
-            ++lineNumber;
             std::string_view line;
             switch (ReadLine(script, buffer, line))
             {

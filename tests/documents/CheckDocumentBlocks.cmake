@@ -67,9 +67,11 @@ function(fault text)
     set(faults "${faults}  ${text}\n" PARENT_SCOPE)
 endfunction()
 
-# Lines as a list: ; and brackets would split or join list elements, so they travel escaped.
+# Lines as a list: ;, \ and brackets would split or join list elements, so they travel
+# escaped.
 function(read_lines path out)
     file(READ "${path}" text)
+    string(REPLACE "\\" "<backslash>" text "${text}")
     string(REPLACE ";" "<semicolon>" text "${text}")
     string(REPLACE "[" "<open>" text "${text}")
     string(REPLACE "]" "<close>" text "${text}")
@@ -81,6 +83,7 @@ function(unescape variable)
     string(REPLACE "<semicolon>" ";" text "${text}")
     string(REPLACE "<open>" "[" text "${text}")
     string(REPLACE "<close>" "]" text "${text}")
+    string(REPLACE "<backslash>" "\\" text "${text}")
     set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
