@@ -21,7 +21,7 @@ cmake_minimum_required(VERSION 3.25)
 #                 /opt/collaboration-cache-win64 stand for the build and the prefix. Builds
 #                 cross-compiled for Windows only.
 #
-# Blocks run in the order of the documents (README.md, HACKING.md, docs/*.md), each
+# Blocks run in the order of the documents (README.md, HACKING.md, docs/**/*.md), each
 # scenario's in one folder, so that a later block uses what an earlier one made. Prose that
 # states an exit status ("status N") is a fault: a status is quoted in a checked block.
 #
@@ -36,7 +36,7 @@ string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 if(DOCUMENTS)
     string(REPLACE "|" ";" documents "${DOCUMENTS}")
 else()
-    file(GLOB documents "${SOURCE_DIR}/docs/*.md")
+    file(GLOB_RECURSE documents "${SOURCE_DIR}/docs/*.md")
     list(SORT documents)
     list(PREPEND documents "${SOURCE_DIR}/README.md" "${SOURCE_DIR}/HACKING.md")
 endif()
