@@ -25,7 +25,7 @@ struct DebugWarning
     std::string function;
     /// What was wrong, for example "elementId不合法".
     std::wstring message;
-    /// The developer tag of the reporting class.
+    /// Who reports: the name the reporting class gives, for example "collaboration-cache-core".
     std::wstring author;
     /// The date the reporting code gives, as text.
     std::wstring date;
