@@ -18,7 +18,7 @@ list(JOIN zavo_reference_headers "|" zavo_reference_header_list)
 function(zavo_reference_command output result)
     set(${result} "${CMAKE_COMMAND}" "-DDOXYGEN=${ZAVO_DOXYGEN}" "-DDOXYFILE=${zavo_doxyfile}"
         "-DOUTPUT=${output}" "-DHEADERS=${zavo_reference_header_list}"
-        -P "${PROJECT_SOURCE_DIR}/docs/BuildReference.cmake" PARENT_SCOPE)
+        -P "${PROJECT_SOURCE_DIR}/cmake/BuildReference.cmake" PARENT_SCOPE)
 endfunction()
 
 if(ZAVO_DOXYGEN)

@@ -8,6 +8,8 @@
 #include "ScriptInterpreter.h"
 #include "WarningPrinter.h"
 
+#include "CollaborationCache/ModuleGuid.h"
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,6 +30,11 @@ using zavo::loader::AddinSession;
 constexpr int kScriptFault = 1;
 constexpr int kUsageOrSetupFault = 2;
 constexpr int kRunFault = 3;
+
+const collaborationcache::GUID& ModuleIdOf(const AddinSession& session)
+{
+    return session.ModuleId<collaborationcache::GUID>();
+}
 
 struct Options
 {
@@ -142,10 +149,10 @@ int RunDemonstration(const std::filesystem::path& modulePath)
               << " by path and calling its InitializeAddin.\n";
     AddinSession session(modulePath);
     std::cout << "The module registered its component; MODULE_ID is "
-              << zavo::host::GuidText(session.ModuleId()) << ".\n"
+              << zavo::host::GuidText(ModuleIdOf(session)) << ".\n"
               << "Each command below calls the component or one cache through its interface.\n\n";
     {
-        ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
+        ScriptInterpreter interpreter(session.Component(), ModuleIdOf(session), std::cout);
         std::istringstream script{std::string(zavo::host::DemonstrationScript())};
         const ScriptEnd end = interpreter.RunScript(script, "demonstration", std::cerr);
         if (end != ScriptEnd::kDone)
@@ -179,7 +186,7 @@ int RunScriptFile(const std::filesystem::path& modulePath, const std::string& sc
     }
     std::istream& script = fromStandardInput ? std::cin : file;
     AddinSession session(modulePath);
-    ScriptInterpreter interpreter(session.Component(), session.ModuleId(), std::cout);
+    ScriptInterpreter interpreter(session.Component(), ModuleIdOf(session), std::cout);
     ScriptEnd end =
         interpreter.RunScript(script, fromStandardInput ? "<stdin>" : scriptPath, std::cerr);
     // std::cin reads through the C library's stdin, whose read errors end it as end of file.

@@ -29,9 +29,7 @@ AddinSession::AddinSession(const std::filesystem::path& modulePath) : m_library(
                  kInitializeAddinSymbol);
     m_unInitialize = Required(m_library.FunctionNamed<AddinEntryFunction>(kUnInitializeAddinSymbol),
                               modulePath, kUnInitializeAddinSymbol);
-    m_moduleId =
-        Required(static_cast<const collaborationcache::GUID*>(m_library.Symbol(kModuleIdSymbol)),
-                 modulePath, "MODULE_ID");
+    m_moduleId = Required(m_library.Symbol(kModuleIdSymbol), modulePath, "MODULE_ID");
 
     initialize();
     m_component = zavo::ICollaborationCacheComponent::GetRegistered();

@@ -3,7 +3,6 @@
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
 
-#include "CollaborationCache/ModuleGuid.h"
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <filesystem>
@@ -26,7 +25,13 @@ public:
     AddinSession& operator=(const AddinSession&) = delete;
 
     const zavo::ICollaborationCacheComponent& Component() const noexcept { return *m_component; }
-    const collaborationcache::GUID& ModuleId() const noexcept { return *m_moduleId; }
+    /// MODULE_ID as the caller's type of it: the platform finds the identifier by name and
+    /// knows it only as sixteen bytes; the module's header names their layout.
+    template <class Guid> const Guid& ModuleId() const noexcept
+    {
+        static_assert(sizeof(Guid) == 16, "a module identifier is sixteen bytes");
+        return *static_cast<const Guid*>(m_moduleId);
+    }
 
     /// UnInitializeAddin, then unloading; done once, by the first call or the destructor.
     void End() noexcept;
@@ -34,7 +39,7 @@ public:
 private:
     ModuleLibrary m_library;
     AddinEntryFunction m_unInitialize = nullptr;
-    const collaborationcache::GUID* m_moduleId = nullptr;
+    const void* m_moduleId = nullptr;
     const zavo::ICollaborationCacheComponent* m_component = nullptr;
 };
 

@@ -21,7 +21,7 @@ template <class CacheClass> struct Subject
     using Texts = testing::ExpectedTexts<Cache>;
 
     static constexpr reference::CacheRules<Value> kRules{
-        Texts::kClassName, Texts::kSourceFile, Description::kMessagesOwner, Description::kNotFound,
+        Texts::kClassName, Texts::kSourceFile, Description::kAuthor, Description::kNotFound,
         Texts::kRefusedValueMessage};
     static constexpr bool kMovable = Description::kMoveMembers;
     static constexpr bool kReverseLookup = Description::kReverseLookup;

@@ -23,7 +23,7 @@ template <class Value> struct CacheRules
 {
     const char* className;         // the class name without namespace
     const char* sourceFile;        // the file its warnings name
-    const wchar_t* author;         // the developer tag its warnings carry
+    const wchar_t* author;         // the author its warnings carry
     Value notFound;                // the answer for an invalid or absent element
     const wchar_t* refusedMessage; // Set refuses notFound with this warning; null: stores it
 };

@@ -3,7 +3,6 @@
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
 
-#include "CollaborationCache/ModuleGuid.h"
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <gtest/gtest.h>

@@ -40,7 +40,6 @@ struct CacheTraits : DescriptionOf<CacheClass>, ExpectedTexts<CacheClass>
     using Description = DescriptionOf<CacheClass>;
     using typename Description::Interface;
     using typename Description::Value;
-    static constexpr const wchar_t* kAuthor = Description::kMessagesOwner;
 
     /// Storable values, each different from its neighbours and from the not-found value.
     static Value Sample(int index)

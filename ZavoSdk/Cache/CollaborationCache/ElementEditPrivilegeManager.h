@@ -17,27 +17,21 @@
 namespace zavo
 {
 
-/// The module's edit-privilege cache. Copyable and movable; what it answers is
-/// IElementEditPrivilegeManager's contract.
+/// The module's edit-privilege cache: made empty; a copy or a move takes the source's flags and
+/// lock groups, and a copy shares nothing with it afterwards; a moved-from cache is empty,
+/// usable like a new one. Assigning or moving a cache onto itself changes nothing. What it
+/// answers is IElementEditPrivilegeManager's contract. Destroying it runs module code, so it
+/// must happen before the module is unloaded.
 class COLLABORATION_CACHE_EXPORT ElementEditPrivilegeManager : public IElementEditPrivilegeManager
 {
 public:
-    /// An empty cache.
     ElementEditPrivilegeManager();
-    /// A copy of the source's flags and lock groups; the two share nothing afterwards.
     ElementEditPrivilegeManager(const ElementEditPrivilegeManager& other);
-    /// Replaces this cache's flags and lock groups with copies of the source's; assigning a cache
-    /// to itself changes nothing.
     ElementEditPrivilegeManager& operator=(const ElementEditPrivilegeManager& other);
-    /// Takes the source's flags and lock groups; the source is left with none.
     // Not noexcept: a standard library may allocate when it moves a map (MSVC's does), and
     // an allocation failure passes to the caller.
     ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other);
-    /// Takes the source's flags and lock groups, discarding this cache's; the source is left
-    /// with none. Moving a cache onto itself leaves it unchanged.
     ElementEditPrivilegeManager& operator=(ElementEditPrivilegeManager&& other);
-    /// Destroys the flags and lock groups; must run before the module is unloaded, as it is module
-    /// code.
     ~ElementEditPrivilegeManager() override;
 
     /// This object for ClassType(); every other class type is answered by the interface.

@@ -16,26 +16,21 @@
 namespace zavo
 {
 
-/// The module's occupant cache. Copyable and movable; what it answers is
-/// IElementOccupantManager's contract.
+/// The module's occupant cache: made empty; a copy or a move takes the source's entries, and a
+/// copy shares nothing with it afterwards; a moved-from cache is empty, usable like a new one.
+/// Assigning or moving a cache onto itself changes nothing. What it answers is
+/// IElementOccupantManager's contract. Destroying it runs module code, so it must happen before
+/// the module is unloaded.
 class COLLABORATION_CACHE_EXPORT ElementOccupantManager : public IElementOccupantManager
 {
 public:
-    /// An empty cache.
     ElementOccupantManager();
-    /// A copy of the source's entries; the two share nothing afterwards.
     ElementOccupantManager(const ElementOccupantManager& other);
-    /// Replaces this cache's entries with copies of the source's; assigning a cache to itself
-    /// changes nothing.
     ElementOccupantManager& operator=(const ElementOccupantManager& other);
-    /// Takes the source's entries; the source is left empty, usable like a new cache.
     // Not noexcept: a standard library may allocate when it moves a map (MSVC's does), and
     // an allocation failure passes to the caller.
     ElementOccupantManager(ElementOccupantManager&& other);
-    /// Takes the source's entries, discarding this cache's; the source is left empty.
-    /// Moving a cache onto itself leaves it unchanged.
     ElementOccupantManager& operator=(ElementOccupantManager&& other);
-    /// Destroys the entries; must run before the module is unloaded, as it is module code.
     ~ElementOccupantManager() override;
 
     /// This object for ClassType(); every other class type is answered by the interface.

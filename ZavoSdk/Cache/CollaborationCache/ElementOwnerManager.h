@@ -16,19 +16,16 @@
 namespace zavo
 {
 
-/// The module's owner cache. Copyable, not movable; what it answers is IElementOwnerManager's
-/// contract.
+/// The module's owner cache: made empty; copyable, not movable (an rvalue is copied); a copy
+/// shares nothing with its source afterwards, and assigning a cache to itself changes nothing.
+/// What it answers is IElementOwnerManager's contract. Destroying it runs module code, so it
+/// must happen before the module is unloaded.
 class COLLABORATION_CACHE_EXPORT ElementOwnerManager : public IElementOwnerManager
 {
 public:
-    /// An empty cache.
     ElementOwnerManager();
-    /// A copy of the source's entries; the two share nothing afterwards.
     ElementOwnerManager(const ElementOwnerManager& other);
-    /// Replaces this cache's entries with copies of the source's; assigning a cache to itself
-    /// changes nothing.
     ElementOwnerManager& operator=(const ElementOwnerManager& other);
-    /// Destroys the entries; must run before the module is unloaded, as it is module code.
     ~ElementOwnerManager() override;
 
     /// This object for ClassType(); every other class type is answered by the interface.

@@ -16,19 +16,16 @@
 namespace zavo
 {
 
-/// The module's version cache. Copyable, not movable; what it answers is
-/// IElementVersionManager's contract.
+/// The module's version cache: made empty; copyable, not movable (an rvalue is copied); a copy
+/// shares nothing with its source afterwards, and assigning a cache to itself changes nothing.
+/// What it answers is IElementVersionManager's contract. Destroying it runs module code, so it
+/// must happen before the module is unloaded.
 class COLLABORATION_CACHE_EXPORT ElementVersionManager : public IElementVersionManager
 {
 public:
-    /// An empty cache.
     ElementVersionManager();
-    /// A copy of the source's entries; the two share nothing afterwards.
     ElementVersionManager(const ElementVersionManager& other);
-    /// Replaces this cache's entries with copies of the source's; assigning a cache to itself
-    /// changes nothing.
     ElementVersionManager& operator=(const ElementVersionManager& other);
-    /// Destroys the entries; must run before the module is unloaded, as it is module code.
     ~ElementVersionManager() override;
 
     /// This object for ClassType(); every other class type is answered by the interface.

@@ -20,17 +20,14 @@ namespace collaborationcache
 #if defined(_WIN32)
 using ::GUID;
 #else
-/// One 32-bit, two 16-bit and eight 8-bit fields, laid out as the Windows GUID.
+/// One 32-bit, two 16-bit and eight 8-bit fields, laid out as the Windows GUID. Of the text
+/// {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}, each field holds the digits its comment names.
 struct GUID
 {
-    /// The first eight hexadecimal digits.
-    std::uint32_t Data1;
-    /// The next four.
-    std::uint16_t Data2;
-    /// The next four.
-    std::uint16_t Data3;
-    /// The last sixteen, two per byte, in writing order.
-    std::uint8_t Data4[8];
+    std::uint32_t Data1;   ///< Digits 1 to 8.
+    std::uint16_t Data2;   ///< Digits 9 to 12.
+    std::uint16_t Data3;   ///< Digits 13 to 16.
+    std::uint8_t Data4[8]; ///< Digits 17 to 32, two per byte, in writing order.
 };
 #endif
 

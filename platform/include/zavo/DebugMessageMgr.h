@@ -25,7 +25,7 @@ struct DebugWarning
     std::string function;
     /// What was wrong, for example "elementId不合法".
     std::wstring message;
-    /// The developer tag of the reporting class.
+    /// Who reports: the name the reporting class gives, for example "collaboration-cache-core".
     std::wstring author;
     /// The date the reporting code gives, as text.
     std::wstring date;
@@ -45,7 +45,8 @@ struct DebugWarning
 };
 
 /// Where the debug-message manager delivers warnings. The default sink writes one line per
-/// warning to standard error; a host or a test may install its own.
+/// warning to standard error; a host or a test may install its own, and keeps it: a sink is
+/// never destroyed through this interface.
 class ZAVO_DEVSERVICES_EXPORT IDebugWarningSink
 {
 public:
@@ -54,11 +55,10 @@ public:
     virtual void OnDebugWarning(const DebugWarning& warning) = 0;
 
 protected:
-    /// Not destroyed through this interface: the installer owns the sink.
     ~IDebugWarningSink() = default;
 };
 
-/// The process's debug-message manager.
+/// The process's debug-message manager: one per process, neither copyable nor assignable.
 class ZAVO_DEVSERVICES_EXPORT DebugMessageMgr
 {
 public:
@@ -75,9 +75,7 @@ public:
     /// until it is replaced.
     static IDebugWarningSink* InstallSink(IDebugWarningSink* sink) noexcept;
 
-    /// One manager per process: not copyable.
     DebugMessageMgr(const DebugMessageMgr&) = delete;
-    /// One manager per process: not assignable.
     DebugMessageMgr& operator=(const DebugMessageMgr&) = delete;
 
 private:
@@ -95,19 +93,15 @@ inline std::string DebugWarningLine(const DebugWarning& warning)
 
 /// A sink installed for its own lifetime: made, it replaces the installed sink; destroyed,
 /// it puts that one back. Sinks are made and destroyed in nested order, before and after the
-/// threads that warn.
+/// threads that warn. One installation per object: neither copyable nor assignable.
 class ScopedDebugWarningSink : public IDebugWarningSink
 {
 public:
-    /// One installation per object: not copyable.
     ScopedDebugWarningSink(const ScopedDebugWarningSink&) = delete;
-    /// One installation per object: not assignable.
     ScopedDebugWarningSink& operator=(const ScopedDebugWarningSink&) = delete;
 
 protected:
-    /// Installs this sink.
     ScopedDebugWarningSink() noexcept : m_previous(DebugMessageMgr::InstallSink(this)) {}
-    /// Puts back the sink this one replaced.
     ~ScopedDebugWarningSink() { DebugMessageMgr::InstallSink(m_previous); }
 
 private:

@@ -13,11 +13,10 @@ namespace zavo
 {
 
 /// Identifier of one element of a model: exactly one signed 64-bit value.
-/// Two ids are equal when their values are equal.
+/// Two ids are equal when their values are equal. Made from nothing, the id 0, which is valid.
 class ElementId
 {
 public:
-    /// The id 0, which is valid.
     constexpr ElementId() noexcept = default;
     /// The id of `value`. Every value is accepted; an id is valid when its value is 0 or
     /// greater, and a cache warns of a negative one.

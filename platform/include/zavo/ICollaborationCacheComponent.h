@@ -18,11 +18,12 @@ namespace zavo
 {
 
 /// The collaboration-cache component that an add-in registers: a factory of empty caches
-/// and a lookup of module texts. The library never owns or destroys a registered component.
+/// and a lookup of module texts. Made unregistered; the interface part has no state, so a copy
+/// or an assignment copies nothing of it. The library never owns or destroys a registered
+/// component, and nothing destroys one through this interface.
 class ZAVO_CACHE_INTERFACE_EXPORT ICollaborationCacheComponent
 {
 public:
-    /// A component that is not registered yet.
     ICollaborationCacheComponent() noexcept;
 
     /// A new, empty version cache with its own heap deleter; the component keeps no reference.
@@ -48,11 +49,8 @@ public:
     static ICollaborationCacheComponent* GetRegistered() noexcept;
 
 protected:
-    /// The interface part has no state: copies nothing.
     ICollaborationCacheComponent(const ICollaborationCacheComponent&) = default;
-    /// The interface part has no state: assigns nothing.
     ICollaborationCacheComponent& operator=(const ICollaborationCacheComponent&) = default;
-    /// Not destroyed through this interface: the library never owns a component.
     ~ICollaborationCacheComponent() = default;
 };
 

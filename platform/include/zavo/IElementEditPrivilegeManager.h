@@ -28,7 +28,6 @@ using ElementLockGroupMap =
 class ZAVO_CACHE_INTERFACE_EXPORT IElementEditPrivilegeManager : public IObject
 {
 public:
-    /// Destroys the cache and its entries; references from GetAll() dangle.
     ~IElementEditPrivilegeManager() override;
 
     /// This object for the interface's own class type (InterfaceType()), else null.
@@ -76,13 +75,9 @@ public:
     static const char* InterfaceType();
 
 protected:
-    /// An empty interface part; caches are made by the component or an implementing class.
     IElementEditPrivilegeManager() noexcept;
-    /// Copies the interface part; the implementing class copies its tables.
     IElementEditPrivilegeManager(const IElementEditPrivilegeManager& other) noexcept;
-    /// Moves the interface part; the implementing class moves its tables.
     IElementEditPrivilegeManager(IElementEditPrivilegeManager&& other) noexcept;
-    /// Assigns the interface part through WeakReferenceable's copy assignment.
     IElementEditPrivilegeManager& operator=(const IElementEditPrivilegeManager&) = default;
 };
 

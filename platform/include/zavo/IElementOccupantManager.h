@@ -22,7 +22,6 @@ namespace zavo
 class ZAVO_CACHE_INTERFACE_EXPORT IElementOccupantManager : public IObject
 {
 public:
-    /// Destroys the cache and its entries; references from GetAll() dangle.
     ~IElementOccupantManager() override;
 
     /// This object for the interface's own class type (InterfaceType()), else null.
@@ -55,13 +54,9 @@ public:
     static const char* InterfaceType();
 
 protected:
-    /// An empty interface part; caches are made by the component or an implementing class.
     IElementOccupantManager() noexcept;
-    /// Copies the interface part; the implementing class copies its tables.
     IElementOccupantManager(const IElementOccupantManager& other) noexcept;
-    /// Moves the interface part; the implementing class moves its table.
     IElementOccupantManager(IElementOccupantManager&& other) noexcept;
-    /// Assigns the interface part through WeakReferenceable's copy assignment.
     IElementOccupantManager& operator=(const IElementOccupantManager&) = default;
 };
 

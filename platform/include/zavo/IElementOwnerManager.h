@@ -22,7 +22,6 @@ namespace zavo
 class ZAVO_CACHE_INTERFACE_EXPORT IElementOwnerManager : public IObject
 {
 public:
-    /// Destroys the cache and its entries; references from GetAll() dangle.
     ~IElementOwnerManager() override;
 
     /// This object for the interface's own class type (InterfaceType()), else null.
@@ -55,11 +54,8 @@ public:
     static const char* InterfaceType();
 
 protected:
-    /// An empty interface part; caches are made by the component or an implementing class.
     IElementOwnerManager() noexcept;
-    /// Copies the interface part; the implementing class copies its tables.
     IElementOwnerManager(const IElementOwnerManager& other) noexcept;
-    /// Assigns the interface part through WeakReferenceable's copy assignment.
     IElementOwnerManager& operator=(const IElementOwnerManager&) = default;
 };
 

@@ -21,7 +21,6 @@ namespace zavo
 class ZAVO_CACHE_INTERFACE_EXPORT IElementVersionManager : public IObject
 {
 public:
-    /// Destroys the cache and its entries; references from GetAll() dangle.
     ~IElementVersionManager() override;
 
     /// This object for the interface's own class type (InterfaceType()), else null.
@@ -54,11 +53,8 @@ public:
     static const char* InterfaceType();
 
 protected:
-    /// An empty interface part; caches are made by the component or an implementing class.
     IElementVersionManager() noexcept;
-    /// Copies the interface part; the implementing class copies its tables.
     IElementVersionManager(const IElementVersionManager& other) noexcept;
-    /// Assigns the interface part through WeakReferenceable's copy assignment.
     IElementVersionManager& operator=(const IElementVersionManager&) = default;
 };
 

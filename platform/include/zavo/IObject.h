@@ -11,11 +11,14 @@
 namespace zavo
 {
 
-/// Base of every platform interface: a virtual destructor, then a query by class type.
+/// Base of every platform interface: a virtual destructor, through which whichever interface
+/// holds an object destroys it, then a query by class type. The other special members of
+/// this base and of every interface are protected and make, copy, move and assign the
+/// interface part only, assignment through WeakReferenceable's copy assignment; the
+/// implementing class makes and copies its own data.
 class ZAVO_DEVSERVICES_EXPORT IObject : public WeakReferenceable
 {
 public:
-    /// Destroys the object through whichever interface holds it.
     virtual ~IObject();
 
     /// The address of the object seen as `classType`, or null when it is not one.
@@ -23,11 +26,8 @@ public:
     virtual void* QueryObject(const char* classType) const = 0;
 
 protected:
-    /// For derived classes only.
     IObject() noexcept = default;
-    /// Copies the base part.
     IObject(const IObject&) noexcept = default;
-    /// Assigns the base part through WeakReferenceable's copy assignment.
     IObject& operator=(const IObject&) = default;
 };
 

@@ -15,6 +15,8 @@ namespace zavo
 
 /// Destroys or forgets the object of one owning pointer. Code of whichever library made the
 /// deleter, so that an object goes back through the release of the library that allocated it.
+/// Its special members are protected, for the concrete deleters; DestroySelf() frees a
+/// deleter, which is never destroyed through this interface.
 class DeleterBase
 {
 public:
@@ -30,25 +32,21 @@ public:
     virtual bool IsHeapAllocated() const = 0;
 
 protected:
-    /// For the concrete deleters only.
     constexpr DeleterBase() noexcept = default;
-    /// For the concrete deleters only.
     DeleterBase(const DeleterBase&) = default;
-    /// For the concrete deleters only.
     DeleterBase& operator=(const DeleterBase&) = default;
-    /// Not destroyed through this interface: DestroySelf() frees a deleter.
     ~DeleterBase() = default;
 };
 
 template <class T, class OnStaticStorage> class OwnerPtrDeleter;
 
 /// With `OnStatic` false: a heap deleter, one per owned object. With `OnStatic` true: the
-/// shared static deleter, which holds no object and is never freed.
+/// shared static deleter, which holds no object and is never freed. Made from nothing, a
+/// deleter holds no object.
 template <class T, bool OnStatic>
 class OwnerPtrDeleter<T, std::integral_constant<bool, OnStatic>> final : public DeleterBase
 {
 public:
-    /// A deleter that holds no object.
     constexpr OwnerPtrDeleter() noexcept = default;
     /// A deleter that will destroy `object`.
     constexpr explicit OwnerPtrDeleter(T* object) noexcept : m_object(object) {}
@@ -116,11 +114,14 @@ inline DeleterBase* GetSharedStaticDeleter() noexcept
     return &owner_ptr_detail::s_sharedStaticDeleter;
 }
 
-/// Owning pointer: the object, then the deleter that destroys it. Move-only.
+/// Owning pointer: the object, then the deleter that destroys it. Made from nothing, it holds
+/// no object, with the shared static deleter. Move-only, one owner per object: a move takes
+/// the source's object and deleter and leaves the source holding none (assignment destroys the
+/// held object first; moving a pointer onto itself changes nothing). Destroying it destroys
+/// the held object, if any, through its deleter, which then frees itself.
 template <class T> class OwnerPtr
 {
 public:
-    /// Holds no object, with the shared static deleter.
     OwnerPtr() noexcept = default;
     /// Holds no object, as the default constructor.
     OwnerPtr(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
@@ -145,7 +146,6 @@ public:
     {
     }
 
-    /// Takes the source's object and deleter; the source is left holding none.
     OwnerPtr(OwnerPtr&& source) noexcept { TakeFrom(source); }
 
     /// Converting move: takes the object, converted to T*, and its deleter; the source is
@@ -156,8 +156,6 @@ public:
         TakeFrom(source);
     }
 
-    /// Destroys the held object, if any, then takes the source's as the move constructor does.
-    /// Moving a pointer onto itself changes nothing.
     OwnerPtr& operator=(OwnerPtr&& source) noexcept
     {
         if (this != &source)
@@ -168,12 +166,8 @@ public:
         return *this;
     }
 
-    /// Move-only: one owner per object.
     OwnerPtr(const OwnerPtr&) = delete;
-    /// Move-only: one owner per object.
     OwnerPtr& operator=(const OwnerPtr&) = delete;
-
-    /// Destroys the held object, if any, through its deleter, which then frees itself.
     ~OwnerPtr() { Destroy(); }
 
     /// Destroys the held object, if any, and holds none.

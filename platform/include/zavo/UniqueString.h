@@ -14,6 +14,7 @@ namespace zavo
 
 /// A process-wide interned text: one object per distinct text, alive and in place until
 /// the process ends, so the address of the object and of its characters identify the text.
+/// One object per text: neither copyable nor assignable.
 class ZAVO_DEVSERVICES_EXPORT UniqueString
 {
 public:
@@ -24,9 +25,7 @@ public:
     /// The text; its characters stay at one address until the process ends.
     const std::string& GetContent() const noexcept { return m_content; }
 
-    /// One object per text: not copyable.
     UniqueString(const UniqueString&) = delete;
-    /// One object per text: not assignable.
     UniqueString& operator=(const UniqueString&) = delete;
 
 private:

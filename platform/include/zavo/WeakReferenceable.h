@@ -14,7 +14,9 @@ namespace zavo
 
 /// Root of the platform's object tree. Weak references to an object are bound to the
 /// object itself, so assignment never copies them: it only keeps count, which lets
-/// callers observe that an assignment reached this base.
+/// callers observe that an assignment reached this base. Made or copied only as the base
+/// part of a derived class, a copy being a new object that takes no weak reference of its
+/// source; never destroyed through this class (IObject's destructor is the virtual one).
 class ZAVO_DEVSERVICES_EXPORT WeakReferenceable
 {
 public:
@@ -25,11 +27,8 @@ public:
     static std::uint64_t CopyAssignmentCount() noexcept;
 
 protected:
-    /// For derived classes only.
     WeakReferenceable() noexcept = default;
-    /// A new object: no weak reference of the source is copied.
     WeakReferenceable(const WeakReferenceable&) noexcept = default;
-    /// Not destroyed through this class: IObject's destructor is the virtual one.
     ~WeakReferenceable() = default;
 };
 

@@ -14,7 +14,7 @@ namespace zavo::detail
 {
 
 /// What distinguishes one cache's values: the answer for an absent or invalid element, the
-/// tag its warnings carry, and whether Set refuses the not-found value (with which warning).
+/// author its warnings carry, and whether Set refuses the not-found value (with which warning).
 template <class Value> struct CacheValueRules
 {
     Value notFound;

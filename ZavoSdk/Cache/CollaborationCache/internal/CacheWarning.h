@@ -21,9 +21,9 @@ struct WarningSite
 
 inline constexpr const wchar_t* kInvalidElementIdMessage = L"elementId不合法";
 
-/// Developer tag of the owner, version and edit-privilege caches.
+/// Author of the owner, version and edit-privilege caches' warnings.
 inline constexpr const wchar_t* kCacheCoreAuthor = L"collaboration-cache-core";
-/// Developer tag of the occupant cache.
+/// Author of the occupant cache's warnings.
 inline constexpr const wchar_t* kOccupancyAuthor = L"collaboration-cache-occupancy";
 
 /// One debug warning through the platform's debug-message manager, dated as every warning

@@ -5,7 +5,7 @@
 //
 // Use: link the CMake target `zavo_cache_descriptions` and include "CacheDescriptions.h".
 //   CacheDescription<IElementOwnerManager>  everything about one kind, by its interface:
-//       Interface, Value, kKindName, kNotFound, kRefusedValue, kMessagesOwner, kMoveMembers,
+//       Interface, Value, kKindName, kNotFound, kRefusedValue, kAuthor, kMoveMembers,
 //       kCreate (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
 //       kLockGroups (derived from the interface's declarations);
 //   DescriptionOf<ElementOwnerManager>      the same for a class, by the interface it
@@ -47,7 +47,7 @@ using CacheInterfaces = TypeList<IElementOwnerManager, IElementOccupantManager,
 ///   kKindName       the kind's name in a script and in test names;
 ///   kNotFound       what Get answers for an element the cache does not hold;
 ///   kRefusedValue   the value Set refuses with a warning, if any;
-///   kMessagesOwner  the developer tag the kind's warnings carry;
+///   kAuthor         the author the kind's warnings carry (DebugWarning::author);
 ///   kMoveMembers    whether the kind's classes have move members (the interface a protected
 ///                   move constructor); without them an rvalue is copied;
 ///   kCreate         the component's create operation for the kind.
@@ -58,7 +58,7 @@ template <> struct CacheFacts<IElementOwnerManager>
     static constexpr const char* kKindName = "owner";
     static constexpr long long kNotFound = -1;
     static constexpr std::optional<long long> kRefusedValue = -1;
-    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
     static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOwnerManager;
 };
@@ -68,7 +68,7 @@ template <> struct CacheFacts<IElementOccupantManager>
     static constexpr const char* kKindName = "occupant";
     static constexpr long long kNotFound = -1;
     static constexpr std::optional<long long> kRefusedValue = -1;
-    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-occupancy";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
     static constexpr bool kMoveMembers = true;
     static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOccupantManager;
 };
@@ -78,7 +78,7 @@ template <> struct CacheFacts<IElementVersionManager>
     static constexpr const char* kKindName = "version";
     static constexpr int kNotFound = -1;
     static constexpr std::optional<int> kRefusedValue = std::nullopt;
-    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
     static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementVersionManager;
 };
@@ -88,7 +88,7 @@ template <> struct CacheFacts<IElementEditPrivilegeManager>
     static constexpr const char* kKindName = "edit-privilege";
     static constexpr bool kNotFound = false;
     static constexpr std::optional<bool> kRefusedValue = std::nullopt;
-    static constexpr const wchar_t* kMessagesOwner = L"collaboration-cache-core";
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = true;
     static constexpr auto kCreate =
         &ICollaborationCacheComponent::CreateElementEditPrivilegeManager;
