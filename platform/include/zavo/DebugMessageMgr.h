@@ -6,6 +6,7 @@
 #include "zavo/HostBuildCheck.h"
 
 #include "zavo/DevServicesExport.h"
+#include "zavo/HeaderPortability.h"
 #include "zavo/WideText.h"
 
 #include <string>
@@ -44,6 +45,7 @@ struct DebugWarning
     }
 };
 
+ZAVO_BEGIN_INLINE_VTABLES
 /// Where the debug-message manager delivers warnings. The default sink writes one line per
 /// warning to standard error; a host or a test may install its own.
 class ZAVO_DEVSERVICES_EXPORT IDebugWarningSink
@@ -57,6 +59,7 @@ protected:
     /// Not destroyed through this interface: the installer owns the sink.
     ~IDebugWarningSink() = default;
 };
+ZAVO_END_INLINE_VTABLES
 
 /// The process's debug-message manager.
 class ZAVO_DEVSERVICES_EXPORT DebugMessageMgr
@@ -93,6 +96,7 @@ inline std::string DebugWarningLine(const DebugWarning& warning)
            ToUtf8(warning.date) + "]";
 }
 
+ZAVO_BEGIN_INLINE_VTABLES
 /// A sink installed for its own lifetime: made, it replaces the installed sink; destroyed,
 /// it puts that one back. Sinks are made and destroyed in nested order, before and after the
 /// threads that warn.
@@ -113,5 +117,6 @@ protected:
 private:
     IDebugWarningSink* m_previous;
 };
+ZAVO_END_INLINE_VTABLES
 
 } // namespace zavo
