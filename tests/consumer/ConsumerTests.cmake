@@ -20,6 +20,25 @@ add_test(NAME installed_package
         -P "${CMAKE_CURRENT_LIST_DIR}/InstallPackage.cmake")
 set_tests_properties(installed_package PROPERTIES FIXTURES_SETUP installed_package)
 
+# Each install component installs exactly its files: Runtime the shared libraries (with their
+# versioned names) or DLLs, Development the rest of the full install.
+set(zavo_runtime_files "")
+foreach(library IN LISTS zavo_installed_libraries)
+    if(WIN32)
+        list(APPEND zavo_runtime_files "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${library}>")
+    else()
+        list(APPEND zavo_runtime_files "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>"
+            "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:${library}>")
+    endif()
+endforeach()
+string(REPLACE ";" "|" zavo_runtime_files "${zavo_runtime_files}")
+add_test(NAME install_components_install_exactly_their_files
+    COMMAND ${CMAKE_COMMAND} "-DBUILD_DIR=${PROJECT_BINARY_DIR}" "-DPREFIX=${zavo_consumer_prefix}"
+        "-DWORK=${zavo_consumer_work}/components" "-DRUNTIME_FILES=${zavo_runtime_files}"
+        -P "${CMAKE_CURRENT_LIST_DIR}/CheckInstallComponents.cmake")
+set_tests_properties(install_components_install_exactly_their_files PROPERTIES
+    FIXTURES_REQUIRED installed_package)
+
 # zavo_add_consumer_test(NAME <name> CXX <compiler> CXX_STANDARD <level>
 #     [CXX_FLAGS <flags>] [LINKER_FLAGS <flags>] [REQUIRED_VERSION <version>]
 #     [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
@@ -70,6 +89,16 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
 elseif(CMAKE_CROSSCOMPILING)
     return()
 endif()
+
+# A host built without CMake, from pkg-config's flags alone, against the package moved
+# elsewhere.
+find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+add_test(NAME consumer_from_pkg_config
+    COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
+        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
+        "-DPREFIX=${zavo_consumer_prefix}" "-DWORK=${zavo_consumer_work}/consumer_from_pkg_config"
+        -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
+set_tests_properties(consumer_from_pkg_config PROPERTIES FIXTURES_REQUIRED installed_package)
 
 if(NOT ZAVO_TEST_CONSUMER_MATRIX)
     zavo_add_consumer_test(NAME consumer_of_this_toolchain CXX "${CMAKE_CXX_COMPILER}"
