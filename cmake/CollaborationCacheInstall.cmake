@@ -51,16 +51,26 @@ install(FILES
     "${PROJECT_BINARY_DIR}/CollaborationCacheConfigVersion.cmake"
     DESTINATION "${ZAVO_INSTALL_CMAKEDIR}" COMPONENT Development)
 
-# The pkg-config file finds the tree from its own folder. Elsewhere than on Windows, where a
-# program finds its DLLs beside itself, it gives the host's program a run path to the
-# libraries, as CMake gives one to a program that links the imported targets.
+# The pkg-config file finds the tree from its own folder. On Windows it names each import
+# library by its file, since the mingw-w64 toolchain's -static makes -l find static archives
+# only; elsewhere it gives the host's program a run path to the libraries, as CMake gives one
+# to a program that links the imported targets (a Windows program finds its DLLs beside it).
 set(ZAVO_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 file(RELATIVE_PATH zavo_pc_prefix_from_pcfiledir "/${ZAVO_INSTALL_PKGCONFIGDIR}" "/")
 string(REGEX REPLACE "/$" "" zavo_pc_prefix_from_pcfiledir "${zavo_pc_prefix_from_pcfiledir}")
-set(zavo_pc_run_path "")
-if(NOT WIN32)
-    set(zavo_pc_run_path " -Wl,-rpath,\${libdir}")
+if(WIN32)
+    set(zavo_pc_libs "")
+else()
+    set(zavo_pc_libs "-L\${libdir} -Wl,-rpath,\${libdir}")
 endif()
+foreach(library IN LISTS zavo_installed_libraries)
+    if(WIN32)
+        string(APPEND zavo_pc_libs " \${libdir}/${library}${CMAKE_IMPORT_LIBRARY_SUFFIX}")
+    else()
+        string(APPEND zavo_pc_libs " -l${library}")
+    endif()
+endforeach()
+string(STRIP "${zavo_pc_libs}" zavo_pc_libs)
 configure_file("${PROJECT_SOURCE_DIR}/cmake/CollaborationCache.pc.in"
     "${PROJECT_BINARY_DIR}/CollaborationCache.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/CollaborationCache.pc"

@@ -39,6 +39,27 @@ add_test(NAME install_components_install_exactly_their_files
 set_tests_properties(install_components_install_exactly_their_files PROPERTIES
     FIXTURES_REQUIRED installed_package)
 
+# A host built without CMake, from pkg-config's flags alone, against the package moved
+# elsewhere. A cross build's host links as its toolchain file says (-static) and runs under
+# the emulator.
+find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+set(zavo_consumer_emulator "")
+set(zavo_pkg_config_fixtures installed_package)
+if(CMAKE_CROSSCOMPILING)
+    string(REPLACE ";" "|" zavo_consumer_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    if(WIN32)
+        list(APPEND zavo_pkg_config_fixtures wine_session)
+    endif()
+endif()
+add_test(NAME consumer_from_pkg_config
+    COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
+        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_INIT}"
+        "-DEMULATOR=${zavo_consumer_emulator}" "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}"
+        "-DPREFIX=${zavo_consumer_prefix}" "-DWORK=${zavo_consumer_work}/consumer_from_pkg_config"
+        -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
+set_tests_properties(consumer_from_pkg_config PROPERTIES
+    FIXTURES_REQUIRED "${zavo_pkg_config_fixtures}")
+
 # zavo_add_consumer_test(NAME <name> CXX <compiler> CXX_STANDARD <level>
 #     [CXX_FLAGS <flags>] [LINKER_FLAGS <flags>] [REQUIRED_VERSION <version>]
 #     [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
@@ -64,8 +85,8 @@ function(zavo_add_consumer_test)
 endfunction()
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
-    # A list in one argument of the test's command: RunConsumer.cmake splits it at "|".
-    string(REPLACE ";" "|" zavo_consumer_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    # zavo_consumer_emulator: a list in one argument of the test's command, which
+    # RunConsumer.cmake splits at "|".
     # The consumer finds the package through CollaborationCache_DIR: the toolchain file
     # confines find_package's search to the cross compiler's root.
     set(zavo_mingw_consumer_args "-DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
@@ -89,16 +110,6 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
 elseif(CMAKE_CROSSCOMPILING)
     return()
 endif()
-
-# A host built without CMake, from pkg-config's flags alone, against the package moved
-# elsewhere.
-find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
-add_test(NAME consumer_from_pkg_config
-    COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
-        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS}"
-        "-DPREFIX=${zavo_consumer_prefix}" "-DWORK=${zavo_consumer_work}/consumer_from_pkg_config"
-        -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
-set_tests_properties(consumer_from_pkg_config PROPERTIES FIXTURES_REQUIRED installed_package)
 
 if(NOT ZAVO_TEST_CONSUMER_MATRIX)
     zavo_add_consumer_test(NAME consumer_of_this_toolchain CXX "${CMAKE_CXX_COMPILER}"

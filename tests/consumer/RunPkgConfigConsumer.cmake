@@ -3,7 +3,11 @@ cmake_minimum_required(VERSION 3.25)
 # and what `pkg-config --cflags --libs CollaborationCache` says alone, against a copy of the
 # package installed under PREFIX moved to WORK, and runs it.
 #   PKG_CONFIG, CXX, PREFIX, WORK
-#   CXX_FLAGS    the flags of the package's own build that a host must share (a sanitizer's)
+#   CXX_FLAGS    the flags of the package's own build that a host must share (a sanitizer's),
+#                or of its toolchain (mingw-w64's -static)
+#   EMULATOR, EXECUTABLE_SUFFIX  what runs a program that is no native one (its words parted
+#                by "|"), and the suffix of its file name; such a Windows program gets the
+#                package's DLLs copied beside it
 set(relocated "${WORK}/moved-prefix")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -37,10 +41,16 @@ endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 separate_arguments(toolchain_flags UNIX_COMMAND "${CXX_FLAGS}")
 
+set(program "${WORK}/consumer${EXECUTABLE_SUFFIX}")
 run("Building the consumer" "${CXX}" -std=c++17 -DCONSUMER_CXX_STANDARD=17 -Wall -Wextra
-    -Werror ${toolchain_flags} "${CMAKE_CURRENT_LIST_DIR}/main.cpp" ${flags} -o "${WORK}/consumer")
-run("Running the consumer" "${WORK}/consumer")
-if(NOT output STREQUAL "consumer: ok")
+    -Werror ${toolchain_flags} "${CMAKE_CURRENT_LIST_DIR}/main.cpp" ${flags} -o "${program}")
+if(EXECUTABLE_SUFFIX STREQUAL ".exe")
+    file(GLOB dlls "${relocated}/bin/*.dll")
+    file(COPY ${dlls} DESTINATION "${WORK}")
+endif()
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+run("Running the consumer" ${EMULATOR} "${program}")
+if(NOT output MATCHES "^consumer: ok\r?$")
     message(FATAL_ERROR "The consumer said:\n${output}")
 endif()
 message(STATUS "The consumer was built from pkg-config's flags alone and ran.")
