@@ -1,6 +1,9 @@
 # What `cmake --install` lays out for a host project: the module, the platform stand-in's
-# libraries, their public headers, and a CMake package, so that a host's project finds it
-# all with find_package(CollaborationCache) and links the imported Zavo:: targets.
+# libraries, their public headers, a CMake package, so that a host's project finds it all
+# with find_package(CollaborationCache) and links the imported Zavo:: targets, and a
+# pkg-config file for a host built otherwise. Two components: Runtime, the shared libraries
+# (DLLs) that a host's machine runs; Development, everything a host's build reads (headers,
+# import libraries and the library names that link to them, the CMake and pkg-config files).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -14,26 +17,27 @@ endif()
 
 install(TARGETS ${zavo_installed_libraries} ZavoFoundation
     EXPORT CollaborationCacheTargets
-    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
-    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
+    RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
+    LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime
+        NAMELINK_COMPONENT Development
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
 
 # Headers where the targets' install include directories say: the platform's under
 # include/zavo, the module's under include/CollaborationCache.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/platform/include/zavo"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
 foreach(platform_library ZavoFoundation ZavoDevServices ZavoCollaborationCacheInterface)
     install(DIRECTORY "${PROJECT_BINARY_DIR}/generated/${platform_library}/include/zavo"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
 endforeach()
 install(FILES ${COLLABORATION_CACHE_PUBLIC_HEADERS}
     "${PROJECT_BINARY_DIR}/generated/CollaborationCache/include/CollaborationCache/CollaborationCacheExport.h"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/CollaborationCache")
+    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/CollaborationCache" COMPONENT Development)
 
 install(EXPORT CollaborationCacheTargets
     NAMESPACE Zavo::
     FILE CollaborationCacheTargets.cmake
-    DESTINATION "${ZAVO_INSTALL_CMAKEDIR}")
+    DESTINATION "${ZAVO_INSTALL_CMAKEDIR}" COMPONENT Development)
 configure_package_config_file(
     "${PROJECT_SOURCE_DIR}/cmake/CollaborationCacheConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/CollaborationCacheConfig.cmake"
@@ -45,4 +49,29 @@ write_basic_package_version_file(
 install(FILES
     "${PROJECT_BINARY_DIR}/CollaborationCacheConfig.cmake"
     "${PROJECT_BINARY_DIR}/CollaborationCacheConfigVersion.cmake"
-    DESTINATION "${ZAVO_INSTALL_CMAKEDIR}")
+    DESTINATION "${ZAVO_INSTALL_CMAKEDIR}" COMPONENT Development)
+
+# The pkg-config file finds the tree from its own folder. On Windows it names each import
+# library by its file, since the mingw-w64 toolchain's -static makes -l find static archives
+# only; elsewhere it gives the host's program a run path to the libraries, as CMake gives one
+# to a program that links the imported targets (a Windows program finds its DLLs beside it).
+set(ZAVO_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
+file(RELATIVE_PATH zavo_pc_prefix_from_pcfiledir "/${ZAVO_INSTALL_PKGCONFIGDIR}" "/")
+string(REGEX REPLACE "/$" "" zavo_pc_prefix_from_pcfiledir "${zavo_pc_prefix_from_pcfiledir}")
+if(WIN32)
+    set(zavo_pc_libs "")
+else()
+    set(zavo_pc_libs "-L\${libdir} -Wl,-rpath,\${libdir}")
+endif()
+foreach(library IN LISTS zavo_installed_libraries)
+    if(WIN32)
+        string(APPEND zavo_pc_libs " \${libdir}/${library}${CMAKE_IMPORT_LIBRARY_SUFFIX}")
+    else()
+        string(APPEND zavo_pc_libs " -l${library}")
+    endif()
+endforeach()
+string(STRIP "${zavo_pc_libs}" zavo_pc_libs)
+configure_file("${PROJECT_SOURCE_DIR}/cmake/CollaborationCache.pc.in"
+    "${PROJECT_BINARY_DIR}/CollaborationCache.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/CollaborationCache.pc"
+    DESTINATION "${ZAVO_INSTALL_PKGCONFIGDIR}" COMPONENT Development)

@@ -1,14 +1,18 @@
-# Records the standard library and library modes that this project's compiler and flags
-# build with, numbered as zavo/StandardLibraryModes.h numbers them, in the generated header
-# zavo/LibraryBuildModes.h, which is installed with the package. zavo/HostBuildCheck.h
+# Records the standard library, library modes and C runtime that this project's compiler and
+# flags build with, numbered as zavo/StandardLibraryModes.h numbers them, and the sizes and
+# alignments of zavo/TypeLayoutProbes.h, in the generated header zavo/LibraryBuildModes.h,
+# which is installed with the package. zavo/HostBuildCheck.h
 # compares a host with it; the libraries' own sources include that check too, so a build
 # whose targets add modes of their own that differ from these fails to compile.
 #
 # Sets ZAVO_LIBRARY_BUILD_MODES_INCLUDE, the include directory of the generated header.
 
 set(zavo_modes STANDARD_LIBRARY GLIBCXX_DEBUG GLIBCXX_USE_CXX11_ABI ITERATOR_DEBUG_LEVEL
-    DLL_RUNTIME DEBUG_RUNTIME)
+    DLL_RUNTIME DEBUG_RUNTIME C_RUNTIME)
+set(zavo_layouts WCHAR_SIZE INTEGER_MEMBER_OFFSET INTEGER_MEMBER_ALIGNMENT STRING_MEMBER_OFFSET
+    STRING_MEMBER_ALIGNMENT)
 set(zavo_probe "#include \"zavo/StandardLibraryModes.h\"
+#include \"zavo/TypeLayoutProbes.h\"
 #define ZAVO_TEXT(x) #x
 #define ZAVO_VALUE(x) ZAVO_TEXT(x)
 extern const char zavoLibraryBuildModes[];
@@ -17,6 +21,16 @@ foreach(mode IN LISTS zavo_modes)
     string(APPEND zavo_probe " \" ${mode}=\" ZAVO_VALUE(ZAVO_COMPILING_${mode})")
 endforeach()
 string(APPEND zavo_probe ";\n")
+# The layouts are constant expressions, not macros: each is written as three decimal digits
+# into a text of its own (as CMake's CheckTypeSize does).
+string(APPEND zavo_probe
+    "#define ZAVO_DIGIT(x, unit) static_cast<char>('0' + (x) / (unit) % 10)\n")
+foreach(layout IN LISTS zavo_layouts)
+    string(REGEX REPLACE "(.)" "'\\1', " zavo_layout_tag "ZAVO_LAYOUT ${layout}=")
+    string(APPEND zavo_probe "extern const char zavoLayout${layout}[];
+const char zavoLayout${layout}[] = {${zavo_layout_tag}ZAVO_DIGIT(ZAVO_COMPILING_${layout}, 100),
+    ZAVO_DIGIT(ZAVO_COMPILING_${layout}, 10), ZAVO_DIGIT(ZAVO_COMPILING_${layout}, 1), '\\0'};\n")
+endforeach()
 
 # A static library: nothing to link, so the probe builds with any flags a preset sets.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
@@ -37,6 +51,14 @@ if(NOT zavo_probe_built)
 endif()
 file(STRINGS "${zavo_probe_library}" zavo_probe_text REGEX "ZAVO_MODES ")
 string(REGEX MATCHALL "[A-Z_0-9]+=[^ ]+" zavo_recorded "${zavo_probe_text}")
+file(STRINGS "${zavo_probe_library}" zavo_layout_texts REGEX "ZAVO_LAYOUT ")
+foreach(layout IN LISTS zavo_layouts)
+    if(NOT zavo_layout_texts MATCHES "ZAVO_LAYOUT ${layout}=([0-9][0-9][0-9])")
+        message(FATAL_ERROR "The probe did not record ${layout}:\n${zavo_layout_texts}")
+    endif()
+    math(EXPR value "${CMAKE_MATCH_1}")
+    list(APPEND zavo_recorded "${layout}=${value}")
+endforeach()
 
 set(zavo_defines "")
 set(zavo_applied "")
@@ -58,8 +80,9 @@ set(ZAVO_LIBRARY_BUILD_MODES_INCLUDE "${PROJECT_BINARY_DIR}/generated/ZavoFounda
 file(CONFIGURE OUTPUT "${ZAVO_LIBRARY_BUILD_MODES_INCLUDE}/zavo/LibraryBuildModes.h"
     CONTENT "#pragma once
 
-// Generated when the libraries were configured: the standard library and library modes they
-// were built with, numbered as in zavo/StandardLibraryModes.h.
+// Generated when the libraries were configured: the standard library, library modes and C
+// runtime they were built with, numbered as in zavo/StandardLibraryModes.h, and their sizes
+// and alignments of zavo/TypeLayoutProbes.h.
 
 ${zavo_defines}" @ONLY)
 message(STATUS "The libraries build with: ${zavo_applied}")

@@ -2,10 +2,17 @@
 # warnings, source character set, symbol visibility and the stripped __FILE__ prefix.
 include(GenerateExportHeader)
 
+# zavo_setup_target(<target> [CXX_STANDARD <level>]): a level other than 20 only for a test of
+# what a host compiles inline of the public headers, at the level a host may choose.
 function(zavo_setup_target target)
+    cmake_parse_arguments(ARG "" "CXX_STANDARD" "" ${ARGN})
+    if(NOT ARG_CXX_STANDARD)
+        set(ARG_CXX_STANDARD 20)
+    endif()
     # The libraries are C++20; what a host compiles of them, their public headers, needs
     # only C++17, so a host's own language level is left as the host chose it.
-    target_compile_features(${target} PUBLIC cxx_std_17 PRIVATE cxx_std_20)
+    target_compile_features(${target} PUBLIC cxx_std_17 PRIVATE cxx_std_${ARG_CXX_STANDARD})
+    set_target_properties(${target} PROPERTIES CXX_STANDARD ${ARG_CXX_STANDARD})
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)

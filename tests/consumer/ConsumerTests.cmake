@@ -2,9 +2,11 @@
 # with find_package, as a host's project does. The package is installed once, by the fixture
 # installed_package; the consumers then build in parallel.
 #
-# Natively: g++ and clang++ on libstdc++, at C++17 and C++20, under strict warnings; and the
-# hosts that the package must refuse when they compile, each with what the refusal says.
-# Cross-built for Windows: a mingw-w64 host against the Windows package, run under Wine.
+# Natively: g++ and clang++ on libstdc++, at C++17 and C++20, under strict warnings; hosts
+# with options that must make no difference; and the hosts that the package must refuse when
+# they compile, each with what the refusal says. Cross-built for Windows: mingw-w64 hosts of
+# both thread models against the Windows package, run under Wine, and one on the other C
+# runtime, refused.
 # A sanitized tree builds one consumer only, with its own compiler and flags (the
 # sanitizers' runtime).
 
@@ -18,15 +20,56 @@ add_test(NAME installed_package
         -P "${CMAKE_CURRENT_LIST_DIR}/InstallPackage.cmake")
 set_tests_properties(installed_package PROPERTIES FIXTURES_SETUP installed_package)
 
+# Each install component installs exactly its files: Runtime the shared libraries (with their
+# versioned names) or DLLs, Development the rest of the full install.
+set(zavo_runtime_files "")
+foreach(library IN LISTS zavo_installed_libraries)
+    if(WIN32)
+        list(APPEND zavo_runtime_files "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${library}>")
+    else()
+        list(APPEND zavo_runtime_files "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>"
+            "${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:${library}>")
+    endif()
+endforeach()
+string(REPLACE ";" "|" zavo_runtime_files "${zavo_runtime_files}")
+add_test(NAME install_components_install_exactly_their_files
+    COMMAND ${CMAKE_COMMAND} "-DBUILD_DIR=${PROJECT_BINARY_DIR}" "-DPREFIX=${zavo_consumer_prefix}"
+        "-DWORK=${zavo_consumer_work}/components" "-DRUNTIME_FILES=${zavo_runtime_files}"
+        -P "${CMAKE_CURRENT_LIST_DIR}/CheckInstallComponents.cmake")
+set_tests_properties(install_components_install_exactly_their_files PROPERTIES
+    FIXTURES_REQUIRED installed_package)
+
+# A host built without CMake, from pkg-config's flags alone, against the package moved
+# elsewhere. A cross build's host links as its toolchain file says (-static) and runs under
+# the emulator.
+find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+set(zavo_consumer_emulator "")
+set(zavo_pkg_config_fixtures installed_package)
+if(CMAKE_CROSSCOMPILING)
+    string(REPLACE ";" "|" zavo_consumer_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    if(WIN32)
+        list(APPEND zavo_pkg_config_fixtures wine_session)
+    endif()
+endif()
+add_test(NAME consumer_from_pkg_config
+    COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
+        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_INIT}"
+        "-DEMULATOR=${zavo_consumer_emulator}" "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}"
+        "-DPREFIX=${zavo_consumer_prefix}" "-DWORK=${zavo_consumer_work}/consumer_from_pkg_config"
+        -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
+set_tests_properties(consumer_from_pkg_config PROPERTIES
+    FIXTURES_REQUIRED "${zavo_pkg_config_fixtures}")
+
 # zavo_add_consumer_test(NAME <name> CXX <compiler> CXX_STANDARD <level>
-#     [CXX_FLAGS <flags>] [REQUIRED_VERSION <version>] [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
+#     [CXX_FLAGS <flags>] [LINKER_FLAGS <flags>] [REQUIRED_VERSION <version>]
+#     [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
 #     [FIXTURES <further fixtures>] [ARGS <further -D arguments of RunConsumer.cmake>...])
 function(zavo_add_consumer_test)
     cmake_parse_arguments(ARG ""
-        "NAME;CXX;CXX_STANDARD;CXX_FLAGS;REQUIRED_VERSION;EXPECT_FAILURE;EXPECT_OUTPUT;FIXTURES"
+        "NAME;CXX;CXX_STANDARD;CXX_FLAGS;LINKER_FLAGS;REQUIRED_VERSION;EXPECT_FAILURE;EXPECT_OUTPUT;FIXTURES"
         "ARGS" ${ARGN})
     set(optional "")
-    foreach(variable REQUIRED_VERSION EXPECT_FAILURE EXPECT_OUTPUT)
+    foreach(variable LINKER_FLAGS REQUIRED_VERSION EXPECT_FAILURE EXPECT_OUTPUT)
         if(DEFINED ARG_${variable})
             list(APPEND optional "-D${variable}=${ARG_${variable}}")
         endif()
@@ -42,17 +85,27 @@ function(zavo_add_consumer_test)
 endfunction()
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
-    # A list in one argument of the test's command: RunConsumer.cmake splits it at "|".
-    string(REPLACE ";" "|" zavo_consumer_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    # zavo_consumer_emulator: a list in one argument of the test's command, which
+    # RunConsumer.cmake splits at "|".
     # The consumer finds the package through CollaborationCache_DIR: the toolchain file
     # confines find_package's search to the cross compiler's root.
+    set(zavo_mingw_consumer_args "-DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
+        "-DPACKAGE_DIR=${zavo_consumer_prefix}/${ZAVO_INSTALL_CMAKEDIR}"
+        "-DEMULATOR=${zavo_consumer_emulator}"
+        "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}")
     zavo_add_consumer_test(NAME consumer_mingw_gxx_cxx17 CXX "${CMAKE_CXX_COMPILER}"
-        CXX_STANDARD 17
-        FIXTURES wine_session
-        ARGS "-DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
-            "-DPACKAGE_DIR=${zavo_consumer_prefix}/${ZAVO_INSTALL_CMAKEDIR}"
-            "-DEMULATOR=${zavo_consumer_emulator}"
-            "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}")
+        CXX_STANDARD 17 FIXTURES wine_session ARGS ${zavo_mingw_consumer_args})
+    # The package's DLLs carry their own static libstdc++ of the posix thread model; a host
+    # of the win32 thread model (no std::thread in GCC 12) links its own beside them.
+    find_program(ZAVO_CONSUMER_MINGW_WIN32_GXX NAMES x86_64-w64-mingw32-g++-win32 REQUIRED)
+    zavo_add_consumer_test(NAME consumer_mingw_win32_threads_gxx_cxx17
+        CXX "${ZAVO_CONSUMER_MINGW_WIN32_GXX}" CXX_STANDARD 17
+        FIXTURES wine_session ARGS ${zavo_mingw_consumer_args})
+    # _UCRT is what a mingw-w64 toolchain for the UCRT defines in every file.
+    zavo_add_consumer_test(NAME consumer_mingw_refused_on_the_other_c_runtime
+        CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "-D_UCRT" CXX_STANDARD 17
+        EXPECT_FAILURE build EXPECT_OUTPUT "CollaborationCache was built against msvcrt.dll"
+        ARGS ${zavo_mingw_consumer_args})
     return()
 elseif(CMAKE_CROSSCOMPILING)
     return()
@@ -73,6 +126,14 @@ foreach(standard 17 20)
         CXX_STANDARD ${standard})
 endforeach()
 
+# Options that change no name the linker sees and corrupt nothing, each beside the package.
+zavo_add_consumer_test(NAME consumer_gxx_without_rtti CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-fno-rtti" CXX_STANDARD 17)
+zavo_add_consumer_test(NAME consumer_gxx_with_static_libstdcxx CXX "${ZAVO_CONSUMER_GXX}"
+    LINKER_FLAGS "-static-libstdc++" CXX_STANDARD 17)
+zavo_add_consumer_test(NAME consumer_gxx_without_exceptions CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-fno-exceptions" CXX_STANDARD 17)
+
 zavo_add_consumer_test(NAME consumer_refused_on_libcxx CXX "${ZAVO_CONSUMER_CLANGXX}"
     CXX_FLAGS "-stdlib=libc++" CXX_STANDARD 20 EXPECT_FAILURE build
     EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+, GCC's standard library, and this host compiles with another: compile it with libstdc\\+\\+ too \\(with clang\\+\\+, leave out -stdlib=libc\\+\\+\\)\\.")
@@ -82,6 +143,21 @@ zavo_add_consumer_test(NAME consumer_refused_in_libstdcxx_debug_mode CXX "${ZAVO
 zavo_add_consumer_test(NAME consumer_refused_on_the_old_string_abi CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-D_GLIBCXX_USE_CXX11_ABI=0" CXX_STANDARD 20 EXPECT_FAILURE build
     EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+'s C\\+\\+11 string ABI")
+# Options that change a type's size or layout and no name: without the guard, each of these
+# links and then corrupts what crosses the boundary.
+foreach(compiler GXX CLANGXX)
+    string(TOLOWER "${compiler}" name)
+    zavo_add_consumer_test(NAME consumer_refused_with_short_wchar_${name}
+        CXX "${ZAVO_CONSUMER_${compiler}}" CXX_FLAGS "-fshort-wchar" CXX_STANDARD 17
+        EXPECT_FAILURE build EXPECT_OUTPUT "CollaborationCache was built with a 4-byte wchar_t")
+endforeach()
+set(zavo_refused_packing "CollaborationCache was built with another packing of class members")
+zavo_add_consumer_test(NAME consumer_refused_with_pragma_pack_left_open CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-DCONSUMER_OPEN_PACK" CXX_STANDARD 17
+    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}")
+zavo_add_consumer_test(NAME consumer_refused_with_fpack_struct CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-fpack-struct" CXX_STANDARD 17
+    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}")
 # A CMake host is raised to the C++17 that the package's targets ask for; a host built
 # otherwise is stopped by the headers.
 add_test(NAME consumer_refused_below_cxx17

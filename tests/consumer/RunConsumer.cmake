@@ -2,6 +2,7 @@ cmake_minimum_required(VERSION 3.25)
 # Configures, builds and runs the consumer project of this directory, in the fresh directory
 # WORK, against the package installed under PREFIX.
 #   GENERATOR, CXX, CXX_FLAGS, BUILD_TYPE, CXX_STANDARD    the host project's build
+#   LINKER_FLAGS                 the flags the host adds to its executable's link, if any
 #   TOOLCHAIN_FILE, PACKAGE_DIR  a cross-compiling host's toolchain, and the package's CMake
 #                                folder that it names by CollaborationCache_DIR
 #   EMULATOR, EXECUTABLE_SUFFIX  what runs the consumer, when it is no native program (its
@@ -20,6 +21,10 @@ set(configure "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -B "${build}"
     -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCONSUMER_CXX_STANDARD=${CXX_STANDARD}"
     "-DCONSUMER_REQUIRED_VERSION=${REQUIRED_VERSION}")
+# Only when given: an empty value would replace the toolchain's own (mingw-w64's -static).
+if(LINKER_FLAGS)
+    list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
+endif()
 if(TOOLCHAIN_FILE)
     list(APPEND configure "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE}"
         "-DCollaborationCache_DIR=${PACKAGE_DIR}")

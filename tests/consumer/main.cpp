@@ -1,6 +1,15 @@
 // Uses the installed module as a host project linked against it: a cache class directly,
-// the component through the add-in entry functions, and MODULE_ID. Includes every public
-// header of the package, so that each compiles under this project's warnings.
+// the component through the add-in entry functions, MODULE_ID, and a warning sink of its own,
+// so that results and warnings cross the boundary both ways. Includes every public header of
+// the package, so that each compiles under this project's warnings.
+
+// A host may open a #pragma pack between two of the package's headers and leave it open: the
+// headers after it must refuse to compile.
+#include "zavo/ElementId.h"
+#if defined(CONSUMER_OPEN_PACK)
+#pragma pack(push, 1)
+#endif
+
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
@@ -44,6 +53,7 @@ static_assert(CONSUMER_LANGUAGE_LEVEL == 202002L, "the package changed C++20 to 
 #endif
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -59,6 +69,20 @@ void Check(bool holds, const char* what)
     }
 }
 
+// Keeps every warning the module reports while it is installed.
+class RecordingSink final : public zavo::ScopedDebugWarningSink
+{
+public:
+    void OnDebugWarning(const zavo::DebugWarning& warning) override;
+
+    std::vector<zavo::DebugWarning> warnings;
+};
+
+void RecordingSink::OnDebugWarning(const zavo::DebugWarning& warning)
+{
+    warnings.push_back(warning);
+}
+
 } // namespace
 
 int main()
@@ -66,6 +90,22 @@ int main()
     zavo::ElementOwnerManager owners;
     owners.Set(zavo::ElementId(42), 7);
     Check(owners.Get(zavo::ElementId(42)) == 7, "an owner cache keeps the owner it was given");
+    Check(owners.Get(7LL) == std::vector<zavo::ElementId>{zavo::ElementId(42)},
+          "the reverse lookup's list reaches the host");
+    {
+        RecordingSink sink;
+        Check(owners.Get(zavo::ElementId(-5)) == -1, "an invalid id gets the not-found value");
+        Check(sink.warnings.size() == 1, "an invalid id reports one warning to the host's sink");
+        if (sink.warnings.size() == 1)
+        {
+            const zavo::DebugWarning& warning = sink.warnings.front();
+            Check(warning.function == "zavo::ElementOwnerManager::Get",
+                  "the warning's function name arrives intact");
+            Check(warning.message == L"elementId\u4e0d\u5408\u6cd5",
+                  "the warning's wide message arrives intact");
+            Check(warning.date == L"2021-07-08", "the warning's date arrives intact");
+        }
+    }
 
     InitializeAddin();
     const zavo::ICollaborationCacheComponent* component =

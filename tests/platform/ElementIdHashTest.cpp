@@ -1,10 +1,19 @@
 #include "zavo/ElementIdHash.h"
+#include "zavo/HeaderPortability.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
+
+// The program runs at the language level its build names, which the host's inline copies of
+// the headers are compiled at.
+#if ZAVO_TEST_CXX_STANDARD == 17
+static_assert(ZAVO_LANGUAGE_LEVEL == 201703L, "this test program must be C++17");
+#else
+static_assert(ZAVO_LANGUAGE_LEVEL == 202002L, "this test program must be C++20");
+#endif
 
 namespace zavo
 {

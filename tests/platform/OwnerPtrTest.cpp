@@ -126,8 +126,13 @@ TEST(OwnerPtrTest, HeapDeleterDestroysTheObjectAndFreesItself)
     EXPECT_EQ(destroyed, 1);
 }
 
+// The shared static deleter is constant-initialised only while its class can be constructed
+// in a constant expression, as this object is.
+constexpr SharedStaticDeleter kConstantlyConstructed{};
+
 TEST(OwnerPtrTest, SharedStaticDeleterIsInertAndMakesEmptyHeapDeleters)
 {
+    EXPECT_FALSE(kConstantlyConstructed.IsHeapAllocated());
     DeleterBase* shared = GetSharedStaticDeleter();
     shared->ReleaseObject();
     shared->DestroyObject();

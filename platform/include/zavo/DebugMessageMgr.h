@@ -6,6 +6,7 @@
 #include "zavo/HostBuildCheck.h"
 
 #include "zavo/DevServicesExport.h"
+#include "zavo/HeaderPortability.h"
 #include "zavo/WideText.h"
 
 #include <string>
@@ -44,6 +45,7 @@ struct DebugWarning
     }
 };
 
+ZAVO_BEGIN_INLINE_VTABLES
 /// Where the debug-message manager delivers warnings. The default sink writes one line per
 /// warning to standard error; a host or a test may install its own, and keeps it: a sink is
 /// never destroyed through this interface.
@@ -57,6 +59,7 @@ public:
 protected:
     ~IDebugWarningSink() = default;
 };
+ZAVO_END_INLINE_VTABLES
 
 /// The process's debug-message manager: one per process, neither copyable nor assignable.
 class ZAVO_DEVSERVICES_EXPORT DebugMessageMgr
@@ -91,6 +94,7 @@ inline std::string DebugWarningLine(const DebugWarning& warning)
            ToUtf8(warning.date) + "]";
 }
 
+ZAVO_BEGIN_INLINE_VTABLES
 /// A sink installed for its own lifetime: made, it replaces the installed sink; destroyed,
 /// it puts that one back. Sinks are made and destroyed in nested order, before and after the
 /// threads that warn. One installation per object: neither copyable nor assignable.
@@ -107,5 +111,6 @@ protected:
 private:
     IDebugWarningSink* m_previous;
 };
+ZAVO_END_INLINE_VTABLES
 
 } // namespace zavo

@@ -6,6 +6,7 @@
 #include "zavo/HostBuildCheck.h"
 
 #include "zavo/ElementId.h"
+#include "zavo/HeaderPortability.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,10 @@
 
 namespace zavo
 {
+
+// The hash is 64 bits wide on every platform the package is built for, so that it is returned
+// as it is computed.
+static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "std::size_t must have 64 bits");
 
 /// Hash of every map keyed by ElementId: 64-bit FNV-1a over the eight bytes of the id
 /// value, least significant byte first.
@@ -42,13 +47,8 @@ struct ElementIdHash
             hash ^= (bits >> (8U * byteIndex)) & 0xffU;
             hash *= kPrime;
         }
-        // Likely: most element ids fit in 32 bits. A host may compile this as C++17, which
-        // has no [[likely]].
-#if __cplusplus >= 202002L
-        if ((bits >> 32U) == 0) [[likely]]
-#else
-        if ((bits >> 32U) == 0)
-#endif
+        // Likely: most element ids fit in 32 bits.
+        if ((bits >> 32U) == 0) ZAVO_LIKELY
         {
             // The four high bytes are zero, and XOR with a zero byte changes nothing: their
             // four steps are four bare multiplications by the prime, which make one
@@ -56,14 +56,14 @@ struct ElementIdHash
             // five dependent multiplications instead of eight; ids of 63 bits pay one
             // predictable branch. Measured by the benchmark cases lever.fold.* (figures in
             // docs/performance.md).
-            return static_cast<std::size_t>(hash * kPrimeToTheFourth);
+            return hash * kPrimeToTheFourth;
         }
         for (unsigned byteIndex = 4; byteIndex < 8; ++byteIndex)
         {
             hash ^= (bits >> (8U * byteIndex)) & 0xffU;
             hash *= kPrime;
         }
-        return static_cast<std::size_t>(hash);
+        return hash;
     }
 };
 

@@ -1,73 +1,17 @@
-#pragma once
+// No include guard, on purpose: the packing of classes can change between two of the package's
+// headers (a #pragma pack opened in between), so the packing is checked again at each header
+// that includes this one; zavo/HostBuildModesCheck.h checks the rest once.
 
 /// \file
-/// Stops, when it compiles, a host whose standard library or library modes differ from those
-/// the installed libraries were built with. Caches, maps, lists and texts cross the libraries'
-/// boundary as standard containers and strings, whose layout depends on all of these; a host
-/// that differs would link and then corrupt them at run time. Every public header includes
-/// this one first.
+/// Stops, when it compiles, a host whose standard library, library modes, C runtime or type
+/// layout differ from those the installed libraries were built with. Caches, maps, lists and
+/// texts cross the libraries' boundary as standard containers and strings, whose layout
+/// depends on all of these; a host that differs would link and then corrupt them at run
+/// time. Every public header includes this one first.
 
-// Each message on one line, as the compiler prints it.
+#include "zavo/HostBuildModesCheck.h"
+
 // clang-format off
-#if defined(_MSVC_LANG)
-#if _MSVC_LANG < 201703L
-#error "The CollaborationCache headers need C++17 or later: compile this host with /std:c++17 or a later /std option."
-#endif
-#elif __cplusplus < 201703L
-#error "The CollaborationCache headers need C++17 or later: compile this host with -std=c++17 or a later -std option."
-#endif
-
-#include "zavo/LibraryBuildModes.h"
-#include "zavo/StandardLibraryModes.h"
-
-#if ZAVO_COMPILING_STANDARD_LIBRARY != ZAVO_LIBRARY_STANDARD_LIBRARY
-#if ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_LIBSTDCXX
-#error "CollaborationCache was built with libstdc++, GCC's standard library, and this host compiles with another: compile it with libstdc++ too (with clang++, leave out -stdlib=libc++)."
-#elif ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_LIBCXX
-#error "CollaborationCache was built with libc++, LLVM's standard library, and this host compiles with another: compile it with clang++ -stdlib=libc++."
-#elif ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_MSVC
-#error "CollaborationCache was built with Microsoft's standard library, and this host compiles with another: compile it with MSVC (or clang-cl)."
-#else
-#error "CollaborationCache was built with a standard library these headers do not know: compile this host with the compiler and standard library the package was built with."
-#endif
-// The modes only once the library is the same, so that a host is told one thing to change.
-#elif ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_LIBSTDCXX
-#if ZAVO_COMPILING_GLIBCXX_DEBUG != ZAVO_LIBRARY_GLIBCXX_DEBUG
-#if ZAVO_LIBRARY_GLIBCXX_DEBUG
-#error "CollaborationCache was built in libstdc++'s debug mode, whose containers have another layout: define _GLIBCXX_DEBUG in this host too."
-#else
-#error "CollaborationCache was built without libstdc++'s debug mode, whose containers have another layout: do not define _GLIBCXX_DEBUG in this host (_GLIBCXX_ASSERTIONS keeps the layout and may stay)."
-#endif
-#endif
-#if ZAVO_COMPILING_GLIBCXX_USE_CXX11_ABI != ZAVO_LIBRARY_GLIBCXX_USE_CXX11_ABI
-#if ZAVO_LIBRARY_GLIBCXX_USE_CXX11_ABI
-#error "CollaborationCache was built with libstdc++'s C++11 string ABI: do not define _GLIBCXX_USE_CXX11_ABI=0 in this host."
-#else
-#error "CollaborationCache was built with libstdc++'s old string ABI: define _GLIBCXX_USE_CXX11_ABI=0 in this host too."
-#endif
-#endif
-// #pragma detect_mismatch would catch these only among the objects linked into one binary,
-// never across the boundary of a DLL.
-#elif ZAVO_LIBRARY_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_MSVC
-#if ZAVO_COMPILING_ITERATOR_DEBUG_LEVEL != ZAVO_LIBRARY_ITERATOR_DEBUG_LEVEL
-#if ZAVO_LIBRARY_ITERATOR_DEBUG_LEVEL == 0
-#error "CollaborationCache was built with _ITERATOR_DEBUG_LEVEL 0: build this host with the same (the default of /MD and /MT)."
-#elif ZAVO_LIBRARY_ITERATOR_DEBUG_LEVEL == 1
-#error "CollaborationCache was built with _ITERATOR_DEBUG_LEVEL 1: define _ITERATOR_DEBUG_LEVEL=1 in this host too."
-#else
-#error "CollaborationCache was built with _ITERATOR_DEBUG_LEVEL 2: build this host with the same (the default of /MDd and /MTd)."
-#endif
-#endif
-#if ZAVO_COMPILING_DLL_RUNTIME != ZAVO_LIBRARY_DLL_RUNTIME || ZAVO_COMPILING_DEBUG_RUNTIME != ZAVO_LIBRARY_DEBUG_RUNTIME
-#if ZAVO_LIBRARY_DLL_RUNTIME && ZAVO_LIBRARY_DEBUG_RUNTIME
-#error "CollaborationCache was built against the debug DLL runtime: compile this host with /MDd."
-#elif ZAVO_LIBRARY_DLL_RUNTIME
-#error "CollaborationCache was built against the release DLL runtime: compile this host with /MD."
-#elif ZAVO_LIBRARY_DEBUG_RUNTIME
-#error "CollaborationCache was built against the debug static runtime: compile this host with /MTd."
-#else
-#error "CollaborationCache was built against the release static runtime: compile this host with /MT."
-#endif
-#endif
-#endif
+static_assert(ZAVO_COMPILING_INTEGER_MEMBER_OFFSET == ZAVO_LIBRARY_INTEGER_MEMBER_OFFSET && ZAVO_COMPILING_INTEGER_MEMBER_ALIGNMENT == ZAVO_LIBRARY_INTEGER_MEMBER_ALIGNMENT && ZAVO_COMPILING_STRING_MEMBER_OFFSET == ZAVO_LIBRARY_STRING_MEMBER_OFFSET && ZAVO_COMPILING_STRING_MEMBER_ALIGNMENT == ZAVO_LIBRARY_STRING_MEMBER_ALIGNMENT,
+    "CollaborationCache was built with another packing of class members than this host's: close every #pragma pack before including the package's headers, and build this host with the packing options of the package (by default none: no -fpack-struct).");
 // clang-format on

@@ -5,6 +5,8 @@
 
 #include "zavo/HostBuildCheck.h"
 
+#include "zavo/HeaderPortability.h"
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -13,6 +15,7 @@
 namespace zavo
 {
 
+ZAVO_BEGIN_INLINE_VTABLES
 /// Destroys or forgets the object of one owning pointer. Code of whichever library made the
 /// deleter, so that an object goes back through the release of the library that allocated it.
 /// Its special members are protected, for the concrete deleters; DestroySelf() frees a
@@ -37,6 +40,7 @@ protected:
     DeleterBase& operator=(const DeleterBase&) = default;
     ~DeleterBase() = default;
 };
+ZAVO_END_INLINE_VTABLES
 
 template <class T, class OnStaticStorage> class OwnerPtrDeleter;
 
@@ -98,14 +102,10 @@ using SharedStaticDeleter = OwnerPtrDeleter<std::nullptr_t, std::integral_consta
 namespace owner_ptr_detail
 {
 // One per library or program that uses owning pointers; constant-initialised, so it is
-// usable before any dynamic initialisation runs and needs no teardown. A host may compile
-// this header as C++17, which lacks constinit; the constexpr constructor initialises it the
-// same way there, and the C++20 build of the libraries checks that it does.
-#if defined(__cpp_constinit)
-inline constinit SharedStaticDeleter s_sharedStaticDeleter{};
-#else
+// usable before any dynamic initialisation runs and needs no teardown. Its constexpr
+// constructor makes it so at every language level (a test checks that the constructor stays
+// constexpr); constinit would say the same from C++20 on only, and clang warns of it there.
 inline SharedStaticDeleter s_sharedStaticDeleter{};
-#endif
 } // namespace owner_ptr_detail
 
 /// The deleter of every owning pointer that holds no object.

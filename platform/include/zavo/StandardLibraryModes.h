@@ -1,9 +1,10 @@
 #pragma once
 
 /// \file
-/// The standard library, and those of its modes that change the layout of its containers and
-/// strings, of whatever includes this header, each as one plain number: the libraries record
-/// theirs when they are configured, and zavo/HostBuildCheck.h compares a host's with them.
+/// The standard library, those of its modes that change the layout of its containers and
+/// strings, and the C runtime whose heap they allocate from, of whatever includes this header,
+/// each as one plain number: the libraries record theirs when they are configured, and
+/// zavo/HostBuildCheck.h compares a host's with them.
 
 #include <cstddef>
 
@@ -11,6 +12,9 @@
 #define ZAVO_STANDARD_LIBRARY_LIBSTDCXX 1
 #define ZAVO_STANDARD_LIBRARY_LIBCXX 2
 #define ZAVO_STANDARD_LIBRARY_MSVC 3
+
+#define ZAVO_C_RUNTIME_MSVCRT 1
+#define ZAVO_C_RUNTIME_UCRT 2
 
 #if defined(_LIBCPP_VERSION)
 #define ZAVO_COMPILING_STANDARD_LIBRARY ZAVO_STANDARD_LIBRARY_LIBCXX
@@ -44,5 +48,17 @@
 #define ZAVO_COMPILING_DEBUG_RUNTIME 1
 #else
 #define ZAVO_COMPILING_DEBUG_RUNTIME 0
+#endif
+#endif
+
+// mingw-w64 targets msvcrt.dll or the UCRT; MSVC always the UCRT, whose variants the runtime
+// modes above tell apart.
+#if defined(__MINGW32__)
+// Where mingw-w64 defines _UCRT, also for a host that sets __MSVCRT_VERSION__ to the UCRT's.
+#include <_mingw.h>
+#if defined(_UCRT)
+#define ZAVO_COMPILING_C_RUNTIME ZAVO_C_RUNTIME_UCRT
+#else
+#define ZAVO_COMPILING_C_RUNTIME ZAVO_C_RUNTIME_MSVCRT
 #endif
 #endif
