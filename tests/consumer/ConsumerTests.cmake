@@ -151,7 +151,7 @@ foreach(compiler GXX CLANGXX)
         CXX "${ZAVO_CONSUMER_${compiler}}" CXX_FLAGS "-fshort-wchar" CXX_STANDARD 17
         EXPECT_FAILURE build EXPECT_OUTPUT "CollaborationCache was built with a 4-byte wchar_t")
 endforeach()
-set(zavo_refused_packing "CollaborationCache was built with another packing of class members")
+set(zavo_refused_packing "CollaborationCache was built with another packing of class members than this host's: close every #pragma pack before including the package's headers, and build this host with the packing options of the package \\(by default none: no -fpack-struct\\)\\.")
 zavo_add_consumer_test(NAME consumer_refused_with_pragma_pack_left_open CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-DCONSUMER_OPEN_PACK" CXX_STANDARD 17
     EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}")
