@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -251,6 +253,54 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
     EXPECT_TRUE(api.GetAll().empty());
 }
 
+// The single Set may change the table that a batch Set walks: an override, or a sink it
+// warns. Each entry the argument held when the call began is set once, whatever happens.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled)
+{
+    using Value = typename TypeParam::Value;
+    using Counting = CountingCache<typename TypeParam::Cache, Value>;
+    ElementMap<Value> entries{{ElementId(-5), this->S(0)}}; // refused: warns
+    for (int index = 0; index < 64; ++index)
+    {
+        entries.emplace(ElementId(index), this->S(index));
+    }
+    struct ClearingSink final : ScopedWarningSink
+    {
+        explicit ClearingSink(Counting& cache) : cache(cache) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { cache.Clear(); }
+        Counting& cache;
+    };
+    const std::function<void(Counting&)> changes[] = {
+        nullptr, // the sink alone
+        [](Counting& cache) { cache.Clear(); },
+        [](Counting& cache) { cache.GetAll().erase(ElementId(cache.sets % 64)); },
+        [sample = this->S(1)](Counting& cache)
+        { cache.GetAll().emplace(ElementId(1000 + cache.sets), sample); }, // rehashes
+    };
+    for (const auto& change : changes)
+    {
+        Counting counting;
+        counting.GetAll() = entries;
+        ClearingSink sink(counting);
+        counting.beforeEachCall = change;
+        typename TypeParam::Interface& api = counting;
+        api.Set(api.GetAll());
+        std::vector<std::int64_t> called;
+        for (const ElementId& element : counting.calledWith)
+        {
+            called.push_back(element.AsInt64());
+        }
+        std::vector<std::int64_t> held;
+        for (const auto& entry : entries)
+        {
+            held.push_back(entry.first.AsInt64());
+        }
+        std::sort(called.begin(), called.end());
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(called, held);
+    }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings,
                             OnlyNonNegativeIdsAreValid, AbsentElementReadsAsNotFoundSilently,
                             BatchSetMergesAndWarnsOncePerInvalidEntry,
@@ -261,7 +311,8 @@ REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWar
                             CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
                             QueryObjectMatchesItsOwnClassTypeByAddressOnly,
                             ClassTypeIsTheInternedClassName,
-                            BatchFormsCallTheSingleElementFormsThroughTheirSlots);
+                            BatchFormsCallTheSingleElementFormsThroughTheirSlots,
+                            BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled);
 
 } // namespace
 } // namespace zavo::testing
