@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -134,6 +135,40 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRef
     this->api.Set(refused);
     EXPECT_EQ(this->api.GetAll().size(), 2U);
     EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
+}
+
+// A sink that throws ends the batch early: the room reserved for the entries it never
+// reached goes back all the same.
+TYPED_TEST_P(CacheConventionsTest, BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest)
+{
+    struct ThrowingSink final : ScopedWarningSink
+    {
+        void OnDebugWarning(const DebugWarning& /*warning*/) override
+        {
+            throw std::runtime_error("sink");
+        }
+    };
+    for (const int stored : {0, 8})
+    {
+        ElementMap<typename TypeParam::Value> entries;
+        for (int index = 0; index < 1000; ++index)
+        {
+            entries.emplace(ElementId(-1 - index), this->S(0));
+        }
+        for (int index = 0; index < stored; ++index)
+        {
+            entries.emplace(ElementId(index), this->S(index));
+        }
+        typename TypeParam::Cache cache;
+        typename TypeParam::Interface& api = cache;
+        {
+            ThrowingSink sink;
+            EXPECT_THROW(api.Set(entries), std::runtime_error) << stored;
+        }
+        EXPECT_LE(api.GetAll().size(), static_cast<std::size_t>(stored));
+        api.Clear();
+        EXPECT_LT(api.GetAll().bucket_count(), entries.size() / 4) << stored;
+    }
 }
 
 TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
@@ -301,18 +336,16 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenC
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings,
-                            OnlyNonNegativeIdsAreValid, AbsentElementReadsAsNotFoundSilently,
-                            BatchSetMergesAndWarnsOncePerInvalidEntry,
-                            BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
-                            BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
-                            DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds,
-                            GetAllIsTheLiveTableAndClearEmptiesIt, CopiesShareNothing,
-                            CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
-                            QueryObjectMatchesItsOwnClassTypeByAddressOnly,
-                            ClassTypeIsTheInternedClassName,
-                            BatchFormsCallTheSingleElementFormsThroughTheirSlots,
-                            BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled);
+REGISTER_TYPED_TEST_SUITE_P(
+    CacheConventionsTest, SetStoresAndReplacesWithoutWarnings, OnlyNonNegativeIdsAreValid,
+    AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
+    BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
+    BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
+    DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
+    CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
+    QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
+    BatchFormsCallTheSingleElementFormsThroughTheirSlots,
+    BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled);
 
 } // namespace
 } // namespace zavo::testing

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -99,6 +100,46 @@ template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
     }
 }
 
+/// Gives back a batch's unfilled reserve on every way out of the batch: Done() when it
+/// completes, which passes on a failure to give the room back; the destructor when an
+/// exception leaves it (a sink's, a failed allocation), and then a failure to give the room
+/// back keeps it, the table valid either way, so that the exception under way is the one the
+/// caller gets.
+template <class Map> class UnfilledReserveGuard
+{
+public:
+    UnfilledReserveGuard(Map& table, bool reserved) noexcept : m_table(table), m_armed(reserved) {}
+    UnfilledReserveGuard(const UnfilledReserveGuard&) = delete;
+    UnfilledReserveGuard& operator=(const UnfilledReserveGuard&) = delete;
+    ~UnfilledReserveGuard()
+    {
+        if (m_armed)
+        {
+            try
+            {
+                ReleaseUnfilledReserve(m_table);
+            }
+            catch (const std::bad_alloc&)
+            {
+                // The room stays.
+            }
+        }
+    }
+
+    void Done()
+    {
+        if (m_armed)
+        {
+            m_armed = false;
+            ReleaseUnfilledReserve(m_table);
+        }
+    }
+
+private:
+    Map& m_table;
+    bool m_armed;
+};
+
 /// Whether `argument` is `held` itself, not a container equal to it.
 template <class Argument, class Held>
 bool IsSameObject(const Argument& argument, const Held& held) noexcept
@@ -142,22 +183,20 @@ const Container& ArgumentAsCalled(const Container& argument, bool held,
 /// argument held when the call began, in its iteration order; `values` may be the cache's own
 /// table. Merges; never replaces the table. `table` is the cache's own table: when it is
 /// empty it can hold no more entries afterwards than the argument has, and gets room for them
-/// first; the room the stored entries leave unfilled is given back. (Counting the storable
-/// entries first would cost a walk over the argument.)
+/// first; the room the stored entries leave unfilled is given back, also when the batch ends
+/// in an exception. (Counting the storable entries first would cost a walk over the
+/// argument.)
 template <class Cache, class Table, class Map>
 void SetEach(Cache& cache, Table& table, const Map& values)
 {
     std::optional<Map> copy;
     const Map& entries = ArgumentAsCalled(values, IsSameObject(values, table), copy);
-    const bool reserved = ReserveEmpty(table, entries.size());
+    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, entries.size()));
     for (const auto& [element, value] : entries)
     {
         cache.Set(element, value);
     }
-    if (reserved)
-    {
-        ReleaseUnfilledReserve(table);
-    }
+    reserve.Done();
 }
 
 /// Batch Delete: the cache's single-element Delete, through its virtual slot, for each id the
