@@ -189,10 +189,21 @@ const Container& ArgumentAsCalled(const Container& argument, bool held,
 template <class Cache, class Table, class Map>
 void SetEach(Cache& cache, Table& table, const Map& values)
 {
-    std::optional<Map> copy;
-    const Map& entries = ArgumentAsCalled(values, IsSameObject(values, table), copy);
-    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, entries.size()));
-    for (const auto& [element, value] : entries)
+    if (IsSameObject(values, table))
+    {
+        // The single Set, an override of it or a warning sink may change the table under
+        // the walk: walk its entries as they are now, in its order. It is not empty, so
+        // there is no reserve to make.
+        const std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries(
+            values.begin(), values.end());
+        for (const auto& [element, value] : entries)
+        {
+            cache.Set(element, value);
+        }
+        return;
+    }
+    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, values.size()));
+    for (const auto& [element, value] : values)
     {
         cache.Set(element, value);
     }
