@@ -193,9 +193,14 @@ void SetEach(Cache& cache, Table& table, const Map& values)
     {
         // The single Set, an override of it or a warning sink may change the table under
         // the walk: walk its entries as they are now, in its order. It is not empty, so
-        // there is no reserve to make.
-        const std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries(
-            values.begin(), values.end());
+        // there is no reserve to make. (Built from the size, not from the iterator range,
+        // which would walk the table's nodes twice.)
+        std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries;
+        entries.reserve(values.size());
+        for (const auto& entry : values)
+        {
+            entries.emplace_back(entry);
+        }
         for (const auto& [element, value] : entries)
         {
             cache.Set(element, value);
