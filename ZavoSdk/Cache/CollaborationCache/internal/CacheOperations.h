@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -97,29 +100,129 @@ template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
     }
 }
 
-/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
-/// the argument's iteration order. Merges; never replaces the table. `table` is the cache's
-/// own table: when it is empty it can hold no more entries afterwards than the argument
-/// has, and gets room for them first; the room the stored entries leave unfilled is given
-/// back. (Counting the storable entries first would cost a walk over the argument.)
+/// Gives back a batch's unfilled reserve on every way out of the batch: Done() when it
+/// completes, which passes on a failure to give the room back; the destructor when an
+/// exception leaves it (a sink's, a failed allocation), and then a failure to give the room
+/// back keeps it, the table valid either way, so that the exception under way is the one the
+/// caller gets.
+template <class Map> class UnfilledReserveGuard
+{
+public:
+    UnfilledReserveGuard(Map& table, bool reserved) noexcept : m_table(table), m_armed(reserved) {}
+    UnfilledReserveGuard(const UnfilledReserveGuard&) = delete;
+    UnfilledReserveGuard& operator=(const UnfilledReserveGuard&) = delete;
+    ~UnfilledReserveGuard()
+    {
+        if (m_armed)
+        {
+            try
+            {
+                ReleaseUnfilledReserve(m_table);
+            }
+            catch (const std::bad_alloc&)
+            {
+                // The room stays.
+            }
+        }
+    }
+
+    void Done()
+    {
+        if (m_armed)
+        {
+            m_armed = false;
+            ReleaseUnfilledReserve(m_table);
+        }
+    }
+
+private:
+    Map& m_table;
+    bool m_armed;
+};
+
+/// Whether `argument` is `held` itself, not a container equal to it.
+template <class Argument, class Held>
+bool IsSameObject(const Argument& argument, const Held& held) noexcept
+{
+    return static_cast<const void*>(std::addressof(argument)) ==
+           static_cast<const void*>(std::addressof(held));
+}
+
+/// Whether `argument` is one of the values `map` holds, such as one of a cache's lock groups.
+/// Linear in the map's size.
+template <class Argument, class Map>
+bool IsHeldValue(const Argument& argument, const Map& map) noexcept
+{
+    for (const auto& entry : map)
+    {
+        if (IsSameObject(argument, entry.second))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What a batch form walks: `argument` itself, or, when `held` (the argument is one of the
+/// cache's own containers, which the single-element operation, an override of it or a warning
+/// sink may change or free during the walk), a copy of it made in `copy` before the first
+/// step. Only that case pays for the copy.
+template <class Container>
+const Container& ArgumentAsCalled(const Container& argument, bool held,
+                                  std::optional<Container>& copy)
+{
+    if (!held)
+    {
+        return argument;
+    }
+    copy.emplace(argument);
+    return *copy;
+}
+
+/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry the
+/// argument held when the call began, in its iteration order; `values` may be the cache's own
+/// table. Merges; never replaces the table. `table` is the cache's own table: when it is
+/// empty it can hold no more entries afterwards than the argument has, and gets room for them
+/// first; the room the stored entries leave unfilled is given back, also when the batch ends
+/// in an exception. (Counting the storable entries first would cost a walk over the
+/// argument.)
 template <class Cache, class Table, class Map>
 void SetEach(Cache& cache, Table& table, const Map& values)
 {
-    const bool reserved = ReserveEmpty(table, values.size());
+    if (IsSameObject(values, table))
+    {
+        // The single Set, an override of it or a warning sink may change the table under
+        // the walk: walk its entries as they are now, in its order. It is not empty, so
+        // there is no reserve to make. (Built from the size, not from the iterator range,
+        // which would walk the table's nodes twice.)
+        std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries;
+        entries.reserve(values.size());
+        for (const auto& entry : values)
+        {
+            entries.emplace_back(entry);
+        }
+        for (const auto& [element, value] : entries)
+        {
+            cache.Set(element, value);
+        }
+        return;
+    }
+    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, values.size()));
     for (const auto& [element, value] : values)
     {
         cache.Set(element, value);
     }
-    if (reserved)
-    {
-        ReleaseUnfilledReserve(table);
-    }
+    reserve.Done();
 }
 
-/// Batch Delete: the cache's single-element Delete, through its virtual slot, in list order.
-template <class Cache> void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
+/// Batch Delete: the cache's single-element Delete, through its virtual slot, for each id the
+/// list held when the call began, in list order. `held`: the list is one of the cache's own
+/// containers.
+template <class Cache>
+void DeleteEach(Cache& cache, const std::vector<ElementId>& elements, bool held = false)
 {
-    for (const ElementId& element : elements)
+    std::optional<std::vector<ElementId>> copy;
+    for (const ElementId& element : ArgumentAsCalled(elements, held, copy))
     {
         cache.Delete(element);
     }
@@ -133,14 +236,17 @@ struct IgnoreAnswer
 /// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
 /// cache's single-element Get, through its virtual slot, in `result` (a repeated id keeps
 /// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
-/// room for one entry per valid id first.
+/// room for one entry per valid id first. The ids walked are those the list held when the
+/// call began; `held`: the list is one of the cache's own containers.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
-                 OnAnswer onAnswer = {})
+                 OnAnswer onAnswer = {}, bool held = false)
 {
-    ReserveEmpty(result, static_cast<std::size_t>(
-                             std::count_if(elements.begin(), elements.end(), &IsValidElementId)));
-    for (const ElementId& element : elements)
+    std::optional<std::vector<ElementId>> copy;
+    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
+    ReserveEmpty(
+        result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
+    for (const ElementId& element : ids)
     {
         if (!IsValidElementId(element))
         {
@@ -158,11 +264,11 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
 /// factor, which the move would otherwise replace.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
-                      OnAnswer onAnswer = {})
+                      OnAnswer onAnswer = {}, bool held = false)
 {
     Map answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto(cache, elements, answers, onAnswer);
+    GetEachInto(cache, elements, answers, onAnswer, held);
     result = std::move(answers);
 }
 
