@@ -73,6 +73,10 @@ foreach(standard 17 20)
         CXX_STANDARD ${standard})
 endforeach()
 
+# A host built without RTTI deriving from a cache class.
+zavo_add_consumer_test(NAME consumer_gxx_without_rtti CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-fno-rtti" CXX_STANDARD 20)
+
 zavo_add_consumer_test(NAME consumer_refused_on_libcxx CXX "${ZAVO_CONSUMER_CLANGXX}"
     CXX_FLAGS "-stdlib=libc++" CXX_STANDARD 20 EXPECT_FAILURE build
     EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+, GCC's standard library")

@@ -59,6 +59,18 @@ void Check(bool holds, const char* what)
     }
 }
 
+/// A host's own class derived from a cache class, built with this project's flags (without
+/// RTTI in one of the consumers): the module's batch Set must still go through its override.
+class DoublingOwners : public zavo::ElementOwnerManager
+{
+public:
+    using zavo::ElementOwnerManager::Set;
+    void Set(const zavo::ElementId& element, long long ownerId) override
+    {
+        zavo::ElementOwnerManager::Set(element, 2 * ownerId);
+    }
+};
+
 } // namespace
 
 int main()
@@ -66,6 +78,12 @@ int main()
     zavo::ElementOwnerManager owners;
     owners.Set(zavo::ElementId(42), 7);
     Check(owners.Get(zavo::ElementId(42)) == 7, "an owner cache keeps the owner it was given");
+
+    DoublingOwners doubling;
+    zavo::IElementOwnerManager& doublingCache = doubling;
+    doublingCache.Set(zavo::ElementMap<long long>{{zavo::ElementId(5), 21}});
+    Check(doubling.Get(zavo::ElementId(5)) == 42,
+          "the batch Set of a host's derived cache goes through its override");
 
     InitializeAddin();
     const zavo::ICollaborationCacheComponent* component =

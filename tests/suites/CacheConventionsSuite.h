@@ -251,6 +251,35 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
     EXPECT_TRUE(api.GetAll().empty());
 }
 
+TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElementForms)
+{
+    using Value = typename TypeParam::Value;
+    using Shifting = ShiftingCache<typename TypeParam::Cache, Value>;
+    constexpr std::int64_t kShift = Shifting::kShift;
+    Shifting shifting;
+    typename TypeParam::Interface& api = shifting;
+
+    // Each form starts from the table the overridden forms see as {1, 3}, written directly.
+    const ElementMap<Value> shiftedTable{{ElementId(1 + kShift), this->S(0)},
+                                         {ElementId(3 + kShift), this->S(2)}};
+
+    api.Set(ElementMap<Value>{{ElementId(1), this->S(0)}, {ElementId(3), this->S(2)}});
+    EXPECT_EQ(api.GetAll(), shiftedTable);
+
+    const ElementMap<Value> expected{{ElementId(1), this->S(0)},
+                                     {ElementId(3), this->S(2)},
+                                     {ElementId(5), TypeParam::kNotFound}};
+    api.GetAll() = shiftedTable;
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(api, Ids({1, 3, 5})))
+    {
+        EXPECT_EQ(answers, expected) << form;
+    }
+
+    api.GetAll() = shiftedTable;
+    api.Delete(Ids({1, 5}));
+    EXPECT_EQ(api.GetAll(), (ElementMap<Value>{{ElementId(3 + kShift), this->S(2)}}));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings,
                             OnlyNonNegativeIdsAreValid, AbsentElementReadsAsNotFoundSilently,
                             BatchSetMergesAndWarnsOncePerInvalidEntry,
@@ -261,7 +290,8 @@ REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWar
                             CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
                             QueryObjectMatchesItsOwnClassTypeByAddressOnly,
                             ClassTypeIsTheInternedClassName,
-                            BatchFormsCallTheSingleElementFormsThroughTheirSlots);
+                            BatchFormsCallTheSingleElementFormsThroughTheirSlots,
+                            EveryBatchFormActsThroughOverriddenSingleElementForms);
 
 } // namespace
 } // namespace zavo::testing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheWarning.h"
 
 #include "zavo/ElementId.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -97,6 +99,23 @@ template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
     }
 }
 
+/// Runs `loop(ownCalls)` once: with std::true_type when `cache` is exactly a `Cache`, so that
+/// the loop may call Cache's single-element operations directly (qualified, inlinable), which
+/// is what the virtual slots hold; with std::false_type otherwise, when a derived class may
+/// have overridden them and the loop must call through the slots. Decided once per batch
+/// call instead of once per entry.
+template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, Loop&& loop)
+{
+    if (IsExactlyOfClass(cache))
+    {
+        std::forward<Loop>(loop)(std::true_type{});
+    }
+    else
+    {
+        std::forward<Loop>(loop)(std::false_type{});
+    }
+}
+
 /// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
 /// the argument's iteration order. Merges; never replaces the table. `table` is the cache's
 /// own table: when it is empty it can hold no more entries afterwards than the argument
@@ -106,10 +125,21 @@ template <class Cache, class Table, class Map>
 void SetEach(Cache& cache, Table& table, const Map& values)
 {
     const bool reserved = ReserveEmpty(table, values.size());
-    for (const auto& [element, value] : values)
-    {
-        cache.Set(element, value);
-    }
+    WithOwnOrSlotCalls(cache,
+                       [&cache, &values](auto ownCalls)
+                       {
+                           for (const auto& [element, value] : values)
+                           {
+                               if constexpr (decltype(ownCalls)::value)
+                               {
+                                   cache.Cache::Set(element, value);
+                               }
+                               else
+                               {
+                                   cache.Set(element, value);
+                               }
+                           }
+                       });
     if (reserved)
     {
         ReleaseUnfilledReserve(table);
@@ -119,10 +149,21 @@ void SetEach(Cache& cache, Table& table, const Map& values)
 /// Batch Delete: the cache's single-element Delete, through its virtual slot, in list order.
 template <class Cache> void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
 {
-    for (const ElementId& element : elements)
-    {
-        cache.Delete(element);
-    }
+    WithOwnOrSlotCalls(cache,
+                       [&cache, &elements](auto ownCalls)
+                       {
+                           for (const ElementId& element : elements)
+                           {
+                               if constexpr (decltype(ownCalls)::value)
+                               {
+                                   cache.Cache::Delete(element);
+                               }
+                               else
+                               {
+                                   cache.Delete(element);
+                               }
+                           }
+                       });
 }
 
 struct IgnoreAnswer
@@ -140,16 +181,30 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
 {
     ReserveEmpty(result, static_cast<std::size_t>(
                              std::count_if(elements.begin(), elements.end(), &IsValidElementId)));
-    for (const ElementId& element : elements)
-    {
-        if (!IsValidElementId(element))
-        {
-            continue;
-        }
-        const auto answer = cache.Get(element);
-        result.insert_or_assign(element, answer);
-        onAnswer(answer);
-    }
+    WithOwnOrSlotCalls(cache,
+                       [&cache, &elements, &result, &onAnswer](auto ownCalls)
+                       {
+                           for (const ElementId& element : elements)
+                           {
+                               if (!IsValidElementId(element))
+                               {
+                                   continue;
+                               }
+                               const auto answer = [&cache, &element]
+                               {
+                                   if constexpr (decltype(ownCalls)::value)
+                                   {
+                                       return cache.Cache::Get(element);
+                                   }
+                                   else
+                                   {
+                                       return cache.Get(element);
+                                   }
+                               }();
+                               result.insert_or_assign(element, answer);
+                               onAnswer(answer);
+                           }
+                       });
 }
 
 /// Filling batch Get: as GetEachInto, into a map built apart and then moved into `result`,
