@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -132,6 +135,40 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRef
     this->api.Set(refused);
     EXPECT_EQ(this->api.GetAll().size(), 2U);
     EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
+}
+
+// A sink that throws ends the batch early: the room reserved for the entries it never
+// reached goes back all the same.
+TYPED_TEST_P(CacheConventionsTest, BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest)
+{
+    struct ThrowingSink final : ScopedWarningSink
+    {
+        void OnDebugWarning(const DebugWarning& /*warning*/) override
+        {
+            throw std::runtime_error("sink");
+        }
+    };
+    for (const int stored : {0, 8})
+    {
+        ElementMap<typename TypeParam::Value> entries;
+        for (int index = 0; index < 1000; ++index)
+        {
+            entries.emplace(ElementId(-1 - index), this->S(0));
+        }
+        for (int index = 0; index < stored; ++index)
+        {
+            entries.emplace(ElementId(index), this->S(index));
+        }
+        typename TypeParam::Cache cache;
+        typename TypeParam::Interface& api = cache;
+        {
+            ThrowingSink sink;
+            EXPECT_THROW(api.Set(entries), std::runtime_error) << stored;
+        }
+        EXPECT_LE(api.GetAll().size(), static_cast<std::size_t>(stored));
+        api.Clear();
+        EXPECT_LT(api.GetAll().bucket_count(), entries.size() / 4) << stored;
+    }
 }
 
 TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
@@ -280,18 +317,65 @@ TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElem
     EXPECT_EQ(api.GetAll(), (ElementMap<Value>{{ElementId(3 + kShift), this->S(2)}}));
 }
 
-REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings,
-                            OnlyNonNegativeIdsAreValid, AbsentElementReadsAsNotFoundSilently,
-                            BatchSetMergesAndWarnsOncePerInvalidEntry,
-                            BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
-                            BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
-                            DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds,
-                            GetAllIsTheLiveTableAndClearEmptiesIt, CopiesShareNothing,
-                            CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
-                            QueryObjectMatchesItsOwnClassTypeByAddressOnly,
-                            ClassTypeIsTheInternedClassName,
-                            BatchFormsCallTheSingleElementFormsThroughTheirSlots,
-                            EveryBatchFormActsThroughOverriddenSingleElementForms);
+// The single Set may change the table that a batch Set walks: an override, or a sink it
+// warns. Each entry the argument held when the call began is set once, whatever happens.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled)
+{
+    using Value = typename TypeParam::Value;
+    using Counting = CountingCache<typename TypeParam::Cache, Value>;
+    ElementMap<Value> entries{{ElementId(-5), this->S(0)}}; // refused: warns
+    for (int index = 0; index < 64; ++index)
+    {
+        entries.emplace(ElementId(index), this->S(index));
+    }
+    struct ClearingSink final : ScopedWarningSink
+    {
+        explicit ClearingSink(Counting& cache) : cache(cache) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { cache.Clear(); }
+        Counting& cache;
+    };
+    const std::function<void(Counting&)> changes[] = {
+        nullptr, // the sink alone
+        [](Counting& cache) { cache.Clear(); },
+        [](Counting& cache) { cache.GetAll().erase(ElementId(cache.sets % 64)); },
+        [sample = this->S(1)](Counting& cache)
+        { cache.GetAll().emplace(ElementId(1000 + cache.sets), sample); }, // rehashes
+    };
+    for (const auto& change : changes)
+    {
+        Counting counting;
+        counting.GetAll() = entries;
+        ClearingSink sink(counting);
+        counting.beforeEachCall = change;
+        typename TypeParam::Interface& api = counting;
+        api.Set(api.GetAll());
+        std::vector<std::int64_t> called;
+        for (const ElementId& element : counting.calledWith)
+        {
+            called.push_back(element.AsInt64());
+        }
+        std::vector<std::int64_t> held;
+        for (const auto& entry : entries)
+        {
+            held.push_back(entry.first.AsInt64());
+        }
+        std::sort(called.begin(), called.end());
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(called, held);
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(
+    CacheConventionsTest, SetStoresAndReplacesWithoutWarnings, OnlyNonNegativeIdsAreValid,
+    AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
+    BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
+    BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
+    DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
+    CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
+    QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
+    BatchFormsCallTheSingleElementFormsThroughTheirSlots,
+    BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled,
+    EveryBatchFormActsThroughOverriddenSingleElementForms);
 
 } // namespace
 } // namespace zavo::testing

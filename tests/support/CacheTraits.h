@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -176,7 +177,9 @@ using VersionTraits = CacheTraits<ElementVersionManager>;
 using EditPrivilegeTraits = CacheTraits<ElementEditPrivilegeManager>;
 
 /// Wraps a cache class and counts the calls that reach its single-element operations
-/// through their virtual slots.
+/// through their virtual slots, keeps the ids they were given in call order, and runs
+/// `beforeEachCall` (when set) before each one: an override changing the cache under a batch
+/// form.
 template <class Cache, class Value> class CountingCache : public Cache
 {
 public:
@@ -187,22 +190,38 @@ public:
     void Set(const ElementId& element, Value value) override
     {
         ++sets;
+        Called(element);
         Cache::Set(element, value);
     }
     Value Get(const ElementId& element) const override
     {
         ++gets;
+        Called(element);
         return Cache::Get(element);
     }
     void Delete(const ElementId& element) override
     {
         ++deletes;
+        Called(element);
         Cache::Delete(element);
     }
 
     int sets = 0;
     mutable int gets = 0;
     int deletes = 0;
+    mutable std::vector<ElementId> calledWith;
+    std::function<void(CountingCache&)> beforeEachCall;
+
+private:
+    void Called(const ElementId& element) const
+    {
+        calledWith.push_back(element);
+        if (beforeEachCall)
+        {
+            // A const Get's override may still reach the cache through a pointer it keeps.
+            beforeEachCall(const_cast<CountingCache&>(*this));
+        }
+    }
 };
 
 /// A host's class derived from a cache class whose single-element operations act on another

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -99,6 +102,85 @@ template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
     }
 }
 
+/// Gives back a batch's unfilled reserve on every way out of the batch: Done() when it
+/// completes, which passes on a failure to give the room back; the destructor when an
+/// exception leaves it (a sink's, a failed allocation), and then a failure to give the room
+/// back keeps it, the table valid either way, so that the exception under way is the one the
+/// caller gets.
+template <class Map> class UnfilledReserveGuard
+{
+public:
+    UnfilledReserveGuard(Map& table, bool reserved) noexcept : m_table(table), m_armed(reserved) {}
+    UnfilledReserveGuard(const UnfilledReserveGuard&) = delete;
+    UnfilledReserveGuard& operator=(const UnfilledReserveGuard&) = delete;
+    ~UnfilledReserveGuard()
+    {
+        if (m_armed)
+        {
+            try
+            {
+                ReleaseUnfilledReserve(m_table);
+            }
+            catch (const std::bad_alloc&)
+            {
+                // The room stays.
+            }
+        }
+    }
+
+    void Done()
+    {
+        if (m_armed)
+        {
+            m_armed = false;
+            ReleaseUnfilledReserve(m_table);
+        }
+    }
+
+private:
+    Map& m_table;
+    bool m_armed;
+};
+
+/// Whether `argument` is `held` itself, not a container equal to it.
+template <class Argument, class Held>
+bool IsSameObject(const Argument& argument, const Held& held) noexcept
+{
+    return static_cast<const void*>(std::addressof(argument)) ==
+           static_cast<const void*>(std::addressof(held));
+}
+
+/// Whether `argument` is one of the values `map` holds, such as one of a cache's lock groups.
+/// Linear in the map's size.
+template <class Argument, class Map>
+bool IsHeldValue(const Argument& argument, const Map& map) noexcept
+{
+    for (const auto& entry : map)
+    {
+        if (IsSameObject(argument, entry.second))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What a batch form walks: `argument` itself, or, when `held` (the argument is one of the
+/// cache's own containers, which the single-element operation, an override of it or a warning
+/// sink may change or free during the walk), a copy of it made in `copy` before the first
+/// step. Only that case pays for the copy.
+template <class Container>
+const Container& ArgumentAsCalled(const Container& argument, bool held,
+                                  std::optional<Container>& copy)
+{
+    if (!held)
+    {
+        return argument;
+    }
+    copy.emplace(argument);
+    return *copy;
+}
+
 /// Runs `loop(ownCalls)` once: with std::true_type when `cache` is exactly a `Cache`, so that
 /// the loop may call Cache's single-element operations directly (qualified, inlinable), which
 /// is what the virtual slots hold; with std::false_type otherwise, when a derived class may
@@ -116,19 +198,23 @@ template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, L
     }
 }
 
-/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
-/// the argument's iteration order. Merges; never replaces the table. `table` is the cache's
-/// own table: when it is empty it can hold no more entries afterwards than the argument
-/// has, and gets room for them first; the room the stored entries leave unfilled is given
-/// back. (Counting the storable entries first would cost a walk over the argument.)
+/// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
+/// argument held when the call began, in its iteration order; `values` may be the cache's own
+/// table. Merges; never replaces the table. `table` is the cache's own table: when it is
+/// empty it can hold no more entries afterwards than the argument has, and gets room for them
+/// first; the room the stored entries leave unfilled is given back, also when the batch ends
+/// in an exception. (Counting the storable entries first would cost a walk over the
+/// argument.)
 template <class Cache, class Table, class Map>
 void SetEach(Cache& cache, Table& table, const Map& values)
 {
-    const bool reserved = ReserveEmpty(table, values.size());
+    std::optional<Map> copy;
+    const Map& entries = ArgumentAsCalled(values, IsSameObject(values, table), copy);
+    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, entries.size()));
     WithOwnOrSlotCalls(cache,
-                       [&cache, &values](auto ownCalls)
+                       [&cache, &entries](auto ownCalls)
                        {
-                           for (const auto& [element, value] : values)
+                           for (const auto& [element, value] : entries)
                            {
                                if constexpr (decltype(ownCalls)::value)
                                {
@@ -140,19 +226,21 @@ void SetEach(Cache& cache, Table& table, const Map& values)
                                }
                            }
                        });
-    if (reserved)
-    {
-        ReleaseUnfilledReserve(table);
-    }
+    reserve.Done();
 }
 
-/// Batch Delete: the cache's single-element Delete, through its virtual slot, in list order.
-template <class Cache> void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
+/// Batch Delete: the cache's single-element Delete, as its virtual slot holds it, for each id the
+/// list held when the call began, in list order. `held`: the list is one of the cache's own
+/// containers.
+template <class Cache>
+void DeleteEach(Cache& cache, const std::vector<ElementId>& elements, bool held = false)
 {
+    std::optional<std::vector<ElementId>> copy;
+    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
     WithOwnOrSlotCalls(cache,
-                       [&cache, &elements](auto ownCalls)
+                       [&cache, &ids](auto ownCalls)
                        {
-                           for (const ElementId& element : elements)
+                           for (const ElementId& element : ids)
                            {
                                if constexpr (decltype(ownCalls)::value)
                                {
@@ -172,19 +260,22 @@ struct IgnoreAnswer
 };
 
 /// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
-/// cache's single-element Get, through its virtual slot, in `result` (a repeated id keeps
+/// cache's single-element Get, as its virtual slot holds it, in `result` (a repeated id keeps
 /// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
-/// room for one entry per valid id first.
+/// room for one entry per valid id first. The ids walked are those the list held when the
+/// call began; `held`: the list is one of the cache's own containers.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
-                 OnAnswer onAnswer = {})
+                 OnAnswer onAnswer = {}, bool held = false)
 {
-    ReserveEmpty(result, static_cast<std::size_t>(
-                             std::count_if(elements.begin(), elements.end(), &IsValidElementId)));
+    std::optional<std::vector<ElementId>> copy;
+    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
+    ReserveEmpty(
+        result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
     WithOwnOrSlotCalls(cache,
-                       [&cache, &elements, &result, &onAnswer](auto ownCalls)
+                       [&cache, &ids, &result, &onAnswer](auto ownCalls)
                        {
-                           for (const ElementId& element : elements)
+                           for (const ElementId& element : ids)
                            {
                                if (!IsValidElementId(element))
                                {
@@ -213,11 +304,11 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
 /// factor, which the move would otherwise replace.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
-                      OnAnswer onAnswer = {})
+                      OnAnswer onAnswer = {}, bool held = false)
 {
     Map answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto(cache, elements, answers, onAnswer);
+    GetEachInto(cache, elements, answers, onAnswer, held);
     result = std::move(answers);
 }
 
