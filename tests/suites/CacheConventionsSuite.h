@@ -182,6 +182,29 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
+// The result gets room for every valid id of the list before the first answer; a list of
+// one id many times over must not leave that room in a one-entry map, nor, through the
+// filling form, in the cache's own table, where every Clear would then pay for it.
+TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats)
+{
+    constexpr std::size_t kRepeats = 10'000'000;
+    constexpr std::size_t kFewBuckets = 64;
+    this->api.Set(ElementId(7), this->S(0));
+    const std::vector<ElementId> repeated(kRepeats, ElementId(7));
+    const ElementMap<typename TypeParam::Value> expected{{ElementId(7), this->S(0)}};
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(this->api, repeated))
+    {
+        EXPECT_EQ(answers, expected) << form;
+        EXPECT_LT(answers.bucket_count(), kFewBuckets) << form;
+    }
+    if constexpr (TypeParam::kFillingBatchGet)
+    {
+        this->api.Get(repeated, this->api.GetAll());
+        EXPECT_EQ(this->api.GetAll(), expected);
+        EXPECT_LT(this->api.GetAll().bucket_count(), kFewBuckets);
+    }
+}
+
 TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
 {
     this->api.Set(ElementId(7), this->S(0));
@@ -370,6 +393,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
     BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
     BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
+    BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats,
     DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
     CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
     QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,

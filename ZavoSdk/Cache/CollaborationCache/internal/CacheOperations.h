@@ -69,9 +69,8 @@ Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
 /// Makes room for `entries` in `table`, which is empty, in one step instead of a rehash at
 /// every doubling; never shrinks the bucket array the table has already. Returns whether
 /// it made room.
-// Out of line: inlined, it makes the batch loops too large for the compiler to inline the
-// single-element operation behind its check of the virtual slot (speculative
-// devirtualization), which is worth more than the reserve itself.
+// Out of line: it runs once per batch, and inlined it makes the batch functions larger
+// around the loops whose single-element operations are inlined.
 template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t entries)
 {
     if (table.empty() && static_cast<double>(entries) >
@@ -262,15 +261,16 @@ struct IgnoreAnswer
 /// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
 /// cache's single-element Get, as its virtual slot holds it, in `result` (a repeated id keeps
 /// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
-/// room for one entry per valid id first. The ids walked are those the list held when the
-/// call began; `held`: the list is one of the cache's own containers.
+/// room for one entry per valid id first; the room that repeated ids leave unfilled is given
+/// back. (An exception leaves `result` to be destroyed by the caller.) The ids walked are those the
+/// list held when the call began; `held`: the list is one of the cache's own containers.
 template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
 void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
                  OnAnswer onAnswer = {}, bool held = false)
 {
     std::optional<std::vector<ElementId>> copy;
     const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
-    ReserveEmpty(
+    const bool reserved = ReserveEmpty(
         result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
     WithOwnOrSlotCalls(cache,
                        [&cache, &ids, &result, &onAnswer](auto ownCalls)
@@ -296,6 +296,10 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
                                onAnswer(answer);
                            }
                        });
+    if (reserved)
+    {
+        ReleaseUnfilledReserve(result);
+    }
 }
 
 /// Filling batch Get: as GetEachInto, into a map built apart and then moved into `result`,
