@@ -51,6 +51,14 @@ void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
     map.insert_or_assign(element, value);
 }
 
+/// Single-element Get of a valid id: the stored value, or `notFound` for an absent element.
+template <class Value>
+Value LookUpValid(const ElementMap<Value>& map, const ElementId& element, Value notFound)
+{
+    const auto found = map.find(element);
+    return found == map.end() ? notFound : found->second;
+}
+
 /// Single-element Get: an invalid id is reported and reads as not found; an absent element
 /// reads as not found silently.
 template <class Value>
@@ -62,8 +70,7 @@ Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
         ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return rules.notFound;
     }
-    const auto found = map.find(element);
-    return found == map.end() ? rules.notFound : found->second;
+    return LookUpValid(map, element, rules.notFound);
 }
 
 /// Makes room for `entries` in `table`, which is empty, in one step instead of a rehash at
@@ -264,8 +271,11 @@ struct IgnoreAnswer
 /// room for one entry per valid id first; the room that repeated ids leave unfilled is given
 /// back. (An exception leaves `result` to be destroyed by the caller.) The ids walked are those the
 /// list held when the call began; `held`: the list is one of the cache's own containers.
-template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
-void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
+/// `rules` are those of Cache's single-element Get, so that a batch can run what that Get
+/// does with a valid id in its own loop.
+template <class Cache, class Value, class OnAnswer = IgnoreAnswer>
+void GetEachInto(const Cache& cache, const CacheValueRules<Value>& rules,
+                 const std::vector<ElementId>& elements, ElementMap<Value>& result,
                  OnAnswer onAnswer = {}, bool held = false)
 {
     std::optional<std::vector<ElementId>> copy;
@@ -273,7 +283,7 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
     const bool reserved = ReserveEmpty(
         result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
     WithOwnOrSlotCalls(cache,
-                       [&cache, &ids, &result, &onAnswer](auto ownCalls)
+                       [&cache, &rules, &ids, &result, &onAnswer](auto ownCalls)
                        {
                            for (const ElementId& element : ids)
                            {
@@ -281,11 +291,13 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
                                {
                                    continue;
                                }
-                               const auto answer = [&cache, &element]
+                               const Value answer = [&cache, &rules, &element]
                                {
                                    if constexpr (decltype(ownCalls)::value)
                                    {
-                                       return cache.Cache::Get(element);
+                                       // What Cache's Get does with a valid id, inlined.
+                                       return LookUpValid(cache.Cache::GetAll(), element,
+                                                          rules.notFound);
                                    }
                                    else
                                    {
@@ -306,13 +318,14 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
 /// so `result` may be the cache's own table: every answer is read before the table changes.
 /// When an allocation fails, `result` keeps its content. `result` keeps its maximum load
 /// factor, which the move would otherwise replace.
-template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
-void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
+template <class Cache, class Value, class OnAnswer = IgnoreAnswer>
+void GetEachReplacing(const Cache& cache, const CacheValueRules<Value>& rules,
+                      const std::vector<ElementId>& elements, ElementMap<Value>& result,
                       OnAnswer onAnswer = {}, bool held = false)
 {
-    Map answers;
+    ElementMap<Value> answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto(cache, elements, answers, onAnswer, held);
+    GetEachInto(cache, rules, elements, answers, onAnswer, held);
     result = std::move(answers);
 }
 
