@@ -205,6 +205,45 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepea
     }
 }
 
+// On a table larger than the processor's nearer caches, where a batch loop is tuned apart
+// from the single forms, the batch forms still answer and remove what the single forms do.
+TYPED_TEST_P(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForms)
+{
+    constexpr std::int64_t kEntries = 100'000;
+    auto& table = this->api.GetAll();
+    for (std::int64_t id = 0; id < kEntries; ++id)
+    {
+        table.emplace(ElementId(id), this->S(static_cast<int>(id % 3)));
+    }
+    std::vector<ElementId> list;
+    for (std::int64_t id = kEntries + 20; id > -20; id -= 3)
+    {
+        list.emplace_back(id);
+    }
+    ElementMap<typename TypeParam::Value> expected;
+    std::size_t listedStored = 0;
+    for (const ElementId& element : list)
+    {
+        if (element.AsInt64() >= 0)
+        {
+            expected.emplace(element, this->api.Get(element));
+            listedStored += element.AsInt64() < kEntries ? 1 : 0;
+        }
+    }
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(this->api, list))
+    {
+        EXPECT_EQ(answers, expected) << form;
+    }
+    this->warnings.Reset();
+    this->api.Delete(list);
+    EXPECT_EQ(table.size(), static_cast<std::size_t>(kEntries) - listedStored);
+    for (const ElementId& element : list)
+    {
+        EXPECT_EQ(table.count(element), 0U);
+    }
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
 TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
 {
     this->api.Set(ElementId(7), this->S(0));
@@ -393,7 +432,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
     BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
     BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
-    BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats,
+    BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats, BatchFormsOnALargeTableAgreeWithTheSingleForms,
     DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
     CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
     QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
