@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,6 +64,40 @@ TEST(DebugMessageMgrTest, DeliversEveryArgumentToTheInstalledSink)
     EXPECT_EQ(capture.Warnings(),
               (std::vector<DebugWarning>{{"a.cpp", 12, "ns::F", L"m1", L"who", L"2021-07-08"},
                                          {"b.cpp", 3, "ns::G", L"m2", L"who", L"2021-07-08"}}));
+}
+
+TEST(DebugMessageMgrTest, WarningsAreEqualWhenEveryFieldIsEqual)
+{
+    const DebugWarning warning{"a.cpp", 12, "ns::F", L"m", L"who", L"2021-07-08"};
+    struct Case
+    {
+        const char* name;
+        DebugWarning other;
+    };
+    const Case cases[] = {
+        {"file", {"b.cpp", 12, "ns::F", L"m", L"who", L"2021-07-08"}},
+        {"line", {"a.cpp", 13, "ns::F", L"m", L"who", L"2021-07-08"}},
+        {"function", {"a.cpp", 12, "ns::G", L"m", L"who", L"2021-07-08"}},
+        {"message", {"a.cpp", 12, "ns::F", L"n", L"who", L"2021-07-08"}},
+        {"author", {"a.cpp", 12, "ns::F", L"m", L"whom", L"2021-07-08"}},
+        {"date", {"a.cpp", 12, "ns::F", L"m", L"who", L"2021-07-09"}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(warning == c.other) << c.name;
+        EXPECT_TRUE(warning != c.other) << c.name;
+    }
+    const DebugWarning same = warning;
+    EXPECT_TRUE(warning == same);
+    EXPECT_FALSE(warning != same);
+
+    // Made over bytes that are not zero, so that only the member's own initialiser gives 0.
+    alignas(DebugWarning) unsigned char storage[sizeof(DebugWarning)];
+    std::memset(storage, 0xA5, sizeof storage);
+    const auto* fresh = new (storage) DebugWarning;
+    EXPECT_EQ(fresh->line, 0);
+    EXPECT_TRUE(fresh->file.empty() && fresh->message.empty());
+    fresh->~DebugWarning();
 }
 
 TEST(DebugMessageMgrTest, WritesOneReadableLinePerWarningToStandardErrorByDefault)
@@ -219,6 +255,8 @@ TEST(WideTextTest, EachSequenceLengthHoldsExactlyItsRangeOfCodePoints)
         {L"\u0080", "\xc2\x80"},
         {L"\u07ff", "\xdf\xbf"},
         {L"\u0800", "\xe0\xa0\x80"},
+        {L"\ud7ff", "\xed\x9f\xbf"}, // below the surrogates
+        {L"\ue000", "\xee\x80\x80"}, // above them
         {L"\uffff", "\xef\xbf\xbf"},
         {L"\U00010000", "\xf0\x90\x80\x80"},
         {L"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
@@ -266,6 +304,7 @@ TEST(WideTextTest, CodeUnitsThatAreNoCharacterBecomeOneReplacementEach)
     EXPECT_EQ(ToUtf8(std::wstring{unit(0xD800), L'a'}), replacement + "a") << "high, then no low";
     EXPECT_EQ(ToUtf8(std::wstring{unit(0xDC00), unit(0xD800)}), replacement + replacement)
         << "low before high";
+    EXPECT_EQ(ToUtf8(std::wstring{unit(0xDFFF), L'a'}), replacement + "a") << "lone low, the last";
     if constexpr (sizeof(wchar_t) == 4)
     {
         EXPECT_EQ(ToUtf8(std::wstring{unit(0x110000), L'a'}), replacement + "a");

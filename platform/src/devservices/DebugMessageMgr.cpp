@@ -22,9 +22,9 @@ struct SinkCall
     SinkCall* next;
 };
 
-// Both constant-initialised and with nothing to release, so that a warning reported while the
-// process's static objects are destroyed still finds them. No condition variable: it has
-// neither property, and only a replacement waits, rarely and briefly.
+// Constant-initialised, and (where std::mutex is) destroyed by nothing, so that a warning
+// reported while the process's static objects are made or destroyed still finds them. No
+// condition variable, which is neither: only a replacement waits, rarely and briefly.
 std::mutex g_mutex;
 IDebugWarningSink* g_sink = nullptr; // guarded by g_mutex
 SinkCall* g_calls = nullptr;         // guarded by g_mutex
@@ -71,7 +71,8 @@ private:
     SinkCall m_call{nullptr, {}, nullptr, nullptr};
 };
 
-/// Whether a call of `thread` is under way, in `sink` when `sink` is not null. Under g_mutex.
+/// Whether a call is under way of `thread` (`ofThread`) or of another thread (not
+/// `ofThread`), in `sink` when `sink` is not null. Under g_mutex.
 bool CallUnderWay(const IDebugWarningSink* sink, std::thread::id thread, bool ofThread)
 {
     for (const SinkCall* call = g_calls; call != nullptr; call = call->next)

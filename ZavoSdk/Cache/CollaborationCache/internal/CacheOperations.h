@@ -204,19 +204,10 @@ template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, L
     }
 }
 
-/// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
-/// argument held when the call began, in its iteration order; `values` may be the cache's own
-/// table. Merges; never replaces the table. `table` is the cache's own table: when it is
-/// empty it can hold no more entries afterwards than the argument has, and gets room for them
-/// first; the room the stored entries leave unfilled is given back, also when the batch ends
-/// in an exception. (Counting the storable entries first would cost a walk over the
-/// argument.)
-template <class Cache, class Table, class Map>
-void SetEach(Cache& cache, Table& table, const Map& values)
+/// The cache's single-element Set, as its virtual slot holds it, for each element and value
+/// of `entries` in their order.
+template <class Cache, class Entries> void SetEntries(Cache& cache, const Entries& entries)
 {
-    std::optional<Map> copy;
-    const Map& entries = ArgumentAsCalled(values, IsSameObject(values, table), copy);
-    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, entries.size()));
     WithOwnOrSlotCalls(cache,
                        [&cache, &entries](auto ownCalls)
                        {
@@ -232,6 +223,35 @@ void SetEach(Cache& cache, Table& table, const Map& values)
                                }
                            }
                        });
+}
+
+/// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
+/// argument held when the call began, in its iteration order; `values` may be the cache's own
+/// table. Merges; never replaces the table. `table` is the cache's own table: when it is
+/// empty it can hold no more entries afterwards than the argument has, and gets room for them
+/// first; the room the stored entries leave unfilled is given back, also when the batch ends
+/// in an exception. (Counting the storable entries first would cost a walk over the
+/// argument.)
+template <class Cache, class Table, class Map>
+void SetEach(Cache& cache, Table& table, const Map& values)
+{
+    if (IsSameObject(values, table))
+    {
+        // The single Set, an override of it or a warning sink may change the table under
+        // the walk: walk its entries as they are now, in its order. It is not empty, so
+        // there is no reserve to make. (Built from the size, not from the iterator range,
+        // which would walk the table's nodes twice.)
+        std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries;
+        entries.reserve(values.size());
+        for (const auto& entry : values)
+        {
+            entries.emplace_back(entry);
+        }
+        SetEntries(cache, entries);
+        return;
+    }
+    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, values.size()));
+    SetEntries(cache, values);
     reserve.Done();
 }
 
