@@ -285,6 +285,22 @@ struct IgnoreAnswer
     template <class Value> void operator()(const Value& /*answer*/) const noexcept {}
 };
 
+/// The answer of Cache's single-element Get for a valid id: run in place when `OwnCalls` (the
+/// slot holds Cache's own Get), through the slot otherwise.
+template <class Cache, class Value, class OwnCalls>
+Value AnswerOf(const Cache& cache, const CacheValueRules<Value>& rules, const ElementId& element,
+               OwnCalls /*ownCalls*/)
+{
+    if constexpr (OwnCalls::value)
+    {
+        return LookUpValid(cache.Cache::GetAll(), element, rules.notFound);
+    }
+    else
+    {
+        return cache.Get(element);
+    }
+}
+
 /// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
 /// cache's single-element Get, as its virtual slot holds it, in `result` (a repeated id keeps
 /// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
@@ -311,19 +327,7 @@ void GetEachInto(const Cache& cache, const CacheValueRules<Value>& rules,
                                {
                                    continue;
                                }
-                               const Value answer = [&cache, &rules, &element]
-                               {
-                                   if constexpr (decltype(ownCalls)::value)
-                                   {
-                                       // What Cache's Get does with a valid id, inlined.
-                                       return LookUpValid(cache.Cache::GetAll(), element,
-                                                          rules.notFound);
-                                   }
-                                   else
-                                   {
-                                       return cache.Get(element);
-                                   }
-                               }();
+                               const Value answer = AnswerOf(cache, rules, element, ownCalls);
                                result.insert_or_assign(element, answer);
                                onAnswer(answer);
                            }
