@@ -2,7 +2,7 @@
 // it: beside it, the same batch given an equal table of its own, which walks the argument
 // itself. A warning reported to an installed sink is counted in and out of the sink, so that
 // the sink may be replaced while other threads use it: beside it, the bare work of building
-// the warning and calling the sink.
+// the warning and calling the sink, from one thread and from four at once.
 
 #include "Suite.h"
 
@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zavo::bench
 {
@@ -62,33 +64,54 @@ struct WarningTexts
     std::wstring date = L"2024-01-01";
 };
 
-void RegisterWarningCase()
+/// Reports kWarningsPerBlock warnings on each of `threads` threads at once, to the sink
+/// installed (the module's run) and to a sink called directly (the bare run); the threads
+/// are started and joined inside the timed block, in both runs alike.
+void RegisterWarningCase(const char* name, int threads)
 {
     benchmark::RegisterBenchmark(
-        "warning.reported_to_a_sink",
-        [](benchmark::State& state)
+        name,
+        [threads](benchmark::State& state)
         {
             static const WarningTexts texts;
             static CountingSink bareSink;
             static std::atomic<IDebugWarningSink*> bareSlot{&bareSink};
             const DebugMessageMgr& manager = Opaque(*DebugMessageMgr::GetDebugMessageMgr());
-            auto repeat = [](auto once)
+            auto repeat = [threads](auto once)
             {
-                return [once]
+                auto many = [once]
+                {
+                    for (int index = 0; index < kWarningsPerBlock; ++index)
+                    {
+                        once();
+                    }
+                };
+                return [threads, many]
                 {
                     return TimeOnce(
                         NoPreparation,
-                        [once](Nothing)
+                        [threads, many](Nothing)
                         {
-                            for (int index = 0; index < kWarningsPerBlock; ++index)
+                            if (threads == 1)
                             {
-                                once();
+                                many();
+                                return;
+                            }
+                            std::vector<std::thread> running;
+                            running.reserve(static_cast<std::size_t>(threads));
+                            for (int thread = 0; thread < threads; ++thread)
+                            {
+                                running.emplace_back(many);
+                            }
+                            for (std::thread& finished : running)
+                            {
+                                finished.join();
                             }
                         },
                         NoCleanUp);
                 };
             };
-            RunPaired(state, kWarningsPerBlock,
+            RunPaired(state, static_cast<double>(threads) * kWarningsPerBlock,
                       {{run::kModule,
                         repeat(
                             [&manager]
@@ -116,7 +139,8 @@ void RegisterWarningCase()
 void RegisterReentryCases(const SuiteSizes& sizes)
 {
     AddFamily("batch.set.own_table", sizes, sizes.largestBatch, &SetOfOwnTable);
-    RegisterWarningCase();
+    RegisterWarningCase("warning.reported_to_a_sink", 1);
+    RegisterWarningCase("warning.reported_to_a_sink.from_4_threads", 4);
 }
 
 } // namespace zavo::bench

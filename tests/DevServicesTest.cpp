@@ -87,7 +87,7 @@ TEST(DebugMessageMgrTest, WarningsAreEqualWhenEveryFieldIsEqual)
         EXPECT_FALSE(warning == c.other) << c.name;
         EXPECT_TRUE(warning != c.other) << c.name;
     }
-    const DebugWarning same = warning;
+    const DebugWarning same{"a.cpp", 12, "ns::F", L"m", L"who", L"2021-07-08"};
     EXPECT_TRUE(warning == same);
     EXPECT_FALSE(warning != same);
 
@@ -142,6 +142,7 @@ TEST(DebugMessageMgrTest, ReplacingASinkWaitsForTheOtherThreadsInsideIt)
     auto slow = std::make_unique<SlowSink>();
     IDebugWarningSink* const before = DebugMessageMgr::InstallSink(slow.get());
     std::vector<std::thread> reporting;
+    reporting.reserve(kThreads);
     for (int thread = 0; thread < kThreads; ++thread)
     {
         reporting.emplace_back([] { Report(L"slow"); });
