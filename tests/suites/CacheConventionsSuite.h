@@ -350,6 +350,39 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
     EXPECT_TRUE(api.GetAll().empty());
 }
 
+// The module's own class runs its single Set inside the batch loop, not through the slot; a
+// sink that clears the table at the first warning still leaves exactly the entries that
+// followed the warned one in the table's order, each set from the entries held at the call.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink)
+{
+    using Value = typename TypeParam::Value;
+    auto& table = this->api.GetAll();
+    table.emplace(ElementId(-5), this->S(0)); // invalid: warns
+    for (int index = 0; index < 64; ++index)
+    {
+        table.emplace(ElementId(index), this->S(index));
+    }
+    ElementMap<Value> expected;
+    bool afterWarned = false;
+    for (const auto& [element, value] : table)
+    {
+        if (afterWarned)
+        {
+            expected.emplace(element, value);
+        }
+        afterWarned = afterWarned || element.AsInt64() < 0;
+    }
+    struct ClearingSink final : ScopedWarningSink
+    {
+        explicit ClearingSink(typename TypeParam::Interface& cache) : cache(cache) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { cache.Clear(); }
+        typename TypeParam::Interface& cache;
+    };
+    ClearingSink sink(this->api);
+    this->api.Set(this->api.GetAll());
+    EXPECT_EQ(this->api.GetAll(), expected);
+}
+
 TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElementForms)
 {
     using Value = typename TypeParam::Value;
@@ -438,6 +471,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
     BatchFormsCallTheSingleElementFormsThroughTheirSlots,
     BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled,
+    BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink,
     EveryBatchFormActsThroughOverriddenSingleElementForms);
 
 } // namespace
