@@ -204,28 +204,20 @@ template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, L
     }
 }
 
-/// The cache's single-element Set, as its virtual slot holds it, for each element and value
-/// of `entries` in their order.
+/// The cache's single-element Set, through its virtual slot, for each element and value of
+/// `entries` in their order.
+// Always through the slot: running the module's own Set in place for its own class, as the
+// batch Get and Delete do, measured slower in the same runs, for the batch Set replacing every
+// entry and, by where the code then sits, for the single Set too.
 template <class Cache, class Entries> void SetEntries(Cache& cache, const Entries& entries)
 {
-    WithOwnOrSlotCalls(cache,
-                       [&cache, &entries](auto ownCalls)
-                       {
-                           for (const auto& [element, value] : entries)
-                           {
-                               if constexpr (decltype(ownCalls)::value)
-                               {
-                                   cache.Cache::Set(element, value);
-                               }
-                               else
-                               {
-                                   cache.Set(element, value);
-                               }
-                           }
-                       });
+    for (const auto& [element, value] : entries)
+    {
+        cache.Set(element, value);
+    }
 }
 
-/// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
+/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry the
 /// argument held when the call began, in its iteration order; `values` may be the cache's own
 /// table. Merges; never replaces the table. `table` is the cache's own table: when it is
 /// empty it can hold no more entries afterwards than the argument has, and gets room for them
