@@ -350,9 +350,9 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
     EXPECT_TRUE(api.GetAll().empty());
 }
 
-// The module's own class runs its single Set inside the batch loop, not through the slot; a
-// sink that clears the table at the first warning still leaves exactly the entries that
-// followed the warned one in the table's order, each set from the entries held at the call.
+// The module's own class, no override: a batch Set of its own table with a sink that clears
+// the table at the first warning still leaves exactly the entries that followed the warned
+// one in the table's order, each set from the entries held at the call.
 TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink)
 {
     using Value = typename TypeParam::Value;
