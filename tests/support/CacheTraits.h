@@ -70,6 +70,24 @@ struct CacheTraits : DescriptionOf<CacheClass>, ExpectedTexts<CacheClass>
         }
     }
 
+    /// Every batch Get form the class has, by name, each as a map of element to answer.
+    static std::vector<std::pair<const char*, ElementMap<Value>>>
+    EveryBatchGet(const Interface& cache, const std::vector<ElementId>& ids)
+    {
+        std::vector<std::pair<const char*, ElementMap<Value>>> forms;
+        if constexpr (Description::kReturningBatchGet)
+        {
+            forms.emplace_back("returning", cache.Get(ids));
+        }
+        if constexpr (Description::kFillingBatchGet)
+        {
+            ElementMap<Value> answers;
+            cache.Get(ids, answers);
+            forms.emplace_back("filling", std::move(answers));
+        }
+        return forms;
+    }
+
     /// Gives the cache a few entries that depend on `seed`.
     static void Fill(Cache& cache, int seed)
     {
@@ -202,6 +220,32 @@ private:
             // A const Get's override may still reach the cache through a pointer it keeps.
             beforeEachCall(const_cast<CountingCache&>(*this));
         }
+    }
+};
+
+/// A host's class derived from a cache class whose single-element operations act on another
+/// element than the one named: the element `kShift` further on. What a batch form stores,
+/// answers or removes then shows whether it went through the overridden slots.
+template <class Cache, class Value> class ShiftingCache : public Cache
+{
+public:
+    static constexpr std::int64_t kShift = 1000;
+
+    using Cache::Delete;
+    using Cache::Get;
+    using Cache::Set;
+
+    void Set(const ElementId& element, Value value) override
+    {
+        Cache::Set(Shifted(element), value);
+    }
+    Value Get(const ElementId& element) const override { return Cache::Get(Shifted(element)); }
+    void Delete(const ElementId& element) override { Cache::Delete(Shifted(element)); }
+
+private:
+    static ElementId Shifted(const ElementId& element)
+    {
+        return ElementId(element.AsInt64() + kShift);
     }
 };
 

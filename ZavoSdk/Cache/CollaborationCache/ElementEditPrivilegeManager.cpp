@@ -77,7 +77,7 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
     }
     bool allEditable = true;
     detail::GetEachReplacing(
-        *this, elements, privileges,
+        *this, kPrivilegeRules, elements, privileges,
         [&allEditable](bool editable) { allEditable = allEditable && editable; },
         detail::IsHeldValue(elements, m_lockGroups));
     return allEditable;

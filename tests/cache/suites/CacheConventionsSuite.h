@@ -182,6 +182,68 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
+// The result gets room for every valid id of the list before the first answer; a list of
+// one id many times over must not leave that room in a one-entry map, nor, through the
+// filling form, in the cache's own table, where every Clear would then pay for it.
+TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats)
+{
+    constexpr std::size_t kRepeats = 10'000'000;
+    constexpr std::size_t kFewBuckets = 64;
+    this->api.Set(ElementId(7), this->S(0));
+    const std::vector<ElementId> repeated(kRepeats, ElementId(7));
+    const ElementMap<typename TypeParam::Value> expected{{ElementId(7), this->S(0)}};
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(this->api, repeated))
+    {
+        EXPECT_EQ(answers, expected) << form;
+        EXPECT_LT(answers.bucket_count(), kFewBuckets) << form;
+    }
+    if constexpr (TypeParam::kFillingBatchGet)
+    {
+        this->api.Get(repeated, this->api.GetAll());
+        EXPECT_EQ(this->api.GetAll(), expected);
+        EXPECT_LT(this->api.GetAll().bucket_count(), kFewBuckets);
+    }
+}
+
+// On a table larger than the processor's nearer caches, where a batch loop is tuned apart
+// from the single forms, the batch forms still answer and remove what the single forms do.
+TYPED_TEST_P(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForms)
+{
+    constexpr std::int64_t kEntries = 100'000;
+    auto& table = this->api.GetAll();
+    for (std::int64_t id = 0; id < kEntries; ++id)
+    {
+        table.emplace(ElementId(id), this->S(static_cast<int>(id % 3)));
+    }
+    std::vector<ElementId> list;
+    for (std::int64_t id = kEntries + 20; id > -20; id -= 3)
+    {
+        list.emplace_back(id);
+    }
+    ElementMap<typename TypeParam::Value> expected;
+    std::size_t listedStored = 0;
+    for (const ElementId& element : list)
+    {
+        if (element.AsInt64() >= 0)
+        {
+            expected.emplace(element, this->api.Get(element));
+            listedStored += element.AsInt64() < kEntries ? 1 : 0;
+        }
+    }
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(this->api, list))
+    {
+        EXPECT_EQ(answers, expected) << form;
+    }
+    this->warnings.Reset();
+    this->api.Delete(list);
+    EXPECT_EQ(table.size(), static_cast<std::size_t>(kEntries) - listedStored);
+    for (const ElementId& element : list)
+    {
+        EXPECT_EQ(table.count(element), 0U);
+    }
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
 TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
 {
     this->api.Set(ElementId(7), this->S(0));
@@ -288,6 +350,68 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
     EXPECT_TRUE(api.GetAll().empty());
 }
 
+// The module's own class, no override: a batch Set of its own table with a sink that clears
+// the table at the first warning still leaves exactly the entries that followed the warned
+// one in the table's order, each set from the entries held at the call.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink)
+{
+    using Value = typename TypeParam::Value;
+    auto& table = this->api.GetAll();
+    table.emplace(ElementId(-5), this->S(0)); // invalid: warns
+    for (int index = 0; index < 64; ++index)
+    {
+        table.emplace(ElementId(index), this->S(index));
+    }
+    ElementMap<Value> expected;
+    bool afterWarned = false;
+    for (const auto& [element, value] : table)
+    {
+        if (afterWarned)
+        {
+            expected.emplace(element, value);
+        }
+        afterWarned = afterWarned || element.AsInt64() < 0;
+    }
+    struct ClearingSink final : ScopedWarningSink
+    {
+        explicit ClearingSink(typename TypeParam::Interface& cache) : cache(cache) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { cache.Clear(); }
+        typename TypeParam::Interface& cache;
+    };
+    ClearingSink sink(this->api);
+    this->api.Set(this->api.GetAll());
+    EXPECT_EQ(this->api.GetAll(), expected);
+}
+
+TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElementForms)
+{
+    using Value = typename TypeParam::Value;
+    using Shifting = ShiftingCache<typename TypeParam::Cache, Value>;
+    constexpr std::int64_t kShift = Shifting::kShift;
+    Shifting shifting;
+    typename TypeParam::Interface& api = shifting;
+
+    // Each form starts from the table the overridden forms see as {1, 3}, written directly.
+    const ElementMap<Value> shiftedTable{{ElementId(1 + kShift), this->S(0)},
+                                         {ElementId(3 + kShift), this->S(2)}};
+
+    api.Set(ElementMap<Value>{{ElementId(1), this->S(0)}, {ElementId(3), this->S(2)}});
+    EXPECT_EQ(api.GetAll(), shiftedTable);
+
+    const ElementMap<Value> expected{{ElementId(1), this->S(0)},
+                                     {ElementId(3), this->S(2)},
+                                     {ElementId(5), TypeParam::kNotFound}};
+    api.GetAll() = shiftedTable;
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(api, Ids({1, 3, 5})))
+    {
+        EXPECT_EQ(answers, expected) << form;
+    }
+
+    api.GetAll() = shiftedTable;
+    api.Delete(Ids({1, 5}));
+    EXPECT_EQ(api.GetAll(), (ElementMap<Value>{{ElementId(3 + kShift), this->S(2)}}));
+}
+
 // The single Set may change the table that a batch Set walks: an override, or a sink it
 // warns. Each entry the argument held when the call began is set once, whatever happens.
 TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled)
@@ -341,11 +465,14 @@ REGISTER_TYPED_TEST_SUITE_P(
     AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
     BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
     BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
+    BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats, BatchFormsOnALargeTableAgreeWithTheSingleForms,
     DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
     CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
     QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
     BatchFormsCallTheSingleElementFormsThroughTheirSlots,
-    BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled);
+    BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled,
+    BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink,
+    EveryBatchFormActsThroughOverriddenSingleElementForms);
 
 } // namespace
 } // namespace zavo::testing
