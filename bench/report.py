@@ -18,8 +18,12 @@ import os
 import re
 
 import matplotlib
+import matplotlib.ticker
 
 matplotlib.use("svg")
+# Text stays text and ids stay the same from run to run, so that a regenerated plot's diff
+# shows what the run changed.
+matplotlib.rcParams.update({"svg.fonttype": "none", "svg.hashsalt": "zavo-bench"})
 import matplotlib.pyplot as plt  # noqa: E402
 
 # Family -> (counter, comparison, limit, what the limit is against). The counter is the
@@ -263,6 +267,20 @@ def context_table(rows):
     return lines
 
 
+def size_axis(axis, sizes):
+    """A log axis of table sizes with a tick at each size and no minor ticks."""
+    axis.set_xscale("log")
+    axis.set_xticks(sizes, [size_text(size) for size in sizes])
+    axis.xaxis.set_minor_locator(matplotlib.ticker.NullLocator())
+    axis.set_xlabel("entries in the table (dashed: scattered ids)", fontsize=8)
+
+
+def save(figure, path):
+    figure.tight_layout()
+    figure.savefig(path, metadata={"Date": None, "Creator": None})
+    plt.close(figure)
+
+
 def plot_ratios(rows, path):
     groups = [
         ("single-element: module / ABI floor", "module/floor",
@@ -275,8 +293,8 @@ def plot_ratios(rows, path):
     figure, axes = plt.subplots(1, len(groups), figsize=(15, 4.8), sharey=False)
     colours = plt.get_cmap("tab10")
     for axis, (title, counter, families) in zip(axes, groups):
+        sizes = sorted({s for family in families for s in sizes_of(rows, family)})
         for index, family in enumerate(families):
-            sizes = sizes_of(rows, family)
             for kind, style in ((0, "-"), (1, "--")):
                 points = [(s, value(rows, family, s, kind, counter)) for s in sizes]
                 points = [(s, v) for s, v in points if v is not None]
@@ -287,21 +305,25 @@ def plot_ratios(rows, path):
         for limit in sorted({TARGETS[family][2] for family in families}):
             axis.axhline(limit, color="black", linewidth=0.8)
         axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
-        axis.set_xscale("log")
-        axis.set_xlabel("entries in the table (dashed: scattered ids; black: the targets)")
-        axis.set_ylabel(counter)
+        size_axis(axis, sizes)
+        axis.set_ylabel(counter + " (black: the targets)")
         axis.set_title(title, fontsize=10)
         if axis.get_legend_handles_labels()[0]:
             axis.legend(fontsize=6)
-    figure.tight_layout()
-    figure.savefig(path)
-    plt.close(figure)
+    save(figure, path)
 
 
 def plot_times(rows, path):
-    families = [f for f in families_in(rows)
-                if any(value(rows, f, s, 0, "std_hash_ns") is not None for s in sizes_of(rows, f))]
+    """Every run's time, for each family that has other containers beside it, in its own runs
+    or in its "context." twin."""
     runs = ["module", "floor", "bare", "std_hash", "absl"]
+
+    def ns(family, size, kind, run):
+        own = value(rows, family, size, kind, run + "_ns")
+        return value(rows, "context." + family, size, kind, run + "_ns") if own is None else own
+
+    families = [f for f in families_in(rows) if not f.startswith("context.")
+                and any(ns(f, s, 0, "std_hash") is not None for s in sizes_of(rows, f))]
     if not families:
         return
     columns = 3
@@ -309,25 +331,26 @@ def plot_times(rows, path):
     figure, axes = plt.subplots(lines, columns, figsize=(15, 4.2 * lines), squeeze=False)
     colours = plt.get_cmap("tab10")
     for axis, family in zip(axes.flat, families):
+        sizes = sizes_of(rows, family)
         for index, run in enumerate(runs):
             for kind, style in ((0, "-"), (1, "--")):
-                sizes = sizes_of(rows, family)
-                points = [(s, value(rows, family, s, kind, run + "_ns")) for s in sizes]
+                points = [(s, ns(family, s, kind, run)) for s in sizes]
                 points = [(s, v) for s, v in points if v is not None]
                 if points:
                     axis.plot([p[0] for p in points], [p[1] for p in points], style, marker="o",
                               color=colours(index), label=run if kind == 0 else None)
-        axis.set_xscale("log")
         axis.set_yscale("log")
-        axis.set_xlabel("entries in the table (dashed: scattered ids)")
+        axis.yaxis.set_major_locator(matplotlib.ticker.LogLocator(subs=(1.0, 2.0, 5.0)))
+        axis.yaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+        axis.yaxis.set_minor_locator(matplotlib.ticker.NullLocator())
+        size_axis(axis, sizes)
         axis.set_ylabel("ns per operation")
         axis.set_title(family, fontsize=10)
         axis.legend(fontsize=7)
     for axis in list(axes.flat)[len(families):]:
         axis.axis("off")
-    figure.tight_layout()
-    figure.savefig(path)
-    plt.close(figure)
+    save(figure, path)
+
 
 SUMMARY_BEGIN = "<!-- bench/report.py writes the five lines below from the run of docs/performance.md -->"
 SUMMARY_END = "<!-- end of the lines bench/report.py writes -->"
