@@ -427,12 +427,9 @@ def main():
         "# Performance",
         "",
         "What each cache operation costs against the least any implementation of its interface "
-        "can cost, measured by the benchmark suite in `bench/` and written here by "
-        "`bench/report.py` from one run of `bench/run`: the machine and the command, one row per "
-        "operation and size with its ratios and target, the memory and allocation rows, the "
-        "context cases, and two plots. Every figure below comes from that one run, but those "
-        "of the last section, which is written by hand; the page is regenerated, never edited "
-        "by hand, and the targets are those of the script.",
+        "can cost, written by `bench/report.py` from one run of `bench/run` and never edited by "
+        "hand. Every figure comes from that run but those of the last section, written by "
+        "hand.",
         "",
         "## The run",
         "",
@@ -444,9 +441,8 @@ def main():
     ]
     if arguments.note:
         text.append("- %s" % arguments.note)
-    text.append(
-        "- the machine is shared: a load average above 1 means other work ran beside the "
-        "benchmarks; the paired ratios cancel most of it, not all")
+    text.append("- a load average above 1: other work ran beside the benchmarks, which the "
+                "paired ratios cancel in part")
     text += [
         "",
         "## How it is measured",
@@ -456,16 +452,20 @@ def main():
         "blocks taken in turn within one benchmark: *module* (the cache through its interface, "
         "in its shared library), *floor* (`bench/floor/`: the fastest implementation of the same "
         "interface, in a shared library of its own built with the module's flags: a `Get` only "
-        "finds, a `Set` only inserts or assigns), *bare* (the same work inlined on the cache's "
-        "own `ElementMap`), and for context `std::unordered_map` with `std::hash` and "
-        "`absl::flat_hash_map`. One benchmark iteration is a round in which each run goes first "
+        "finds, a `Set` only inserts or assigns) and *bare* (the same work inlined on the cache's "
+        "own `ElementMap`). One benchmark iteration is a round in which each run goes first "
         "once; *module/floor* and *module/bare* are the median over the rounds of the module's "
-        "time over the other's. A case fails (`SkipWithError`) when a run issues other than its "
-        "exact number of debug warnings. Inserts take fresh ids in rotating blocks, each block "
-        "removed again untimed. Allocations are counted by the test instruments' allocation "
-        "hook (`tests/instruments/`) in one untimed pass before the timed rounds; the hook "
-        "replaces operator new for the whole program, so every run's allocations pay its "
-        "process totals alike.",
+        "time over the other's. A case fails when a run issues other than its exact number of "
+        "debug warnings. Inserts take fresh ids in rotating blocks, each block removed again "
+        "untimed. Allocations are counted in one untimed pass before the timed rounds. The "
+        "`context.` families put the bare map beside `std::unordered_map` with `std::hash` and "
+        "`absl::flat_hash_map`, shown in the time plot.",
+    ]
+    if not any(family.startswith("lever.") for family in families_in(rows)):
+        text[-1] += (" The hash-lever cases (`lever.`, `platform/include/zavo/ElementIdHash.h`) "
+                     "are not in this run; `bench/run --benchmark_filter='^lever\\.'` reports "
+                     "them.")
+    text += [
         "",
         "## Targets",
         "",
