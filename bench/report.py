@@ -281,6 +281,15 @@ def save(figure, path):
     plt.close(figure)
 
 
+def plot_lines(axis, sizes, get, colour, label):
+    """get(size, kind) against size, one line per id kind (dashed: scattered ids)."""
+    for kind, style in ((0, "-"), (1, "--")):
+        points = [(s, get(s, kind)) for s in sizes if get(s, kind) is not None]
+        if points:
+            axis.plot(*zip(*points), style, marker="o", color=colour,
+                      label=label if kind == 0 else None)
+
+
 def plot_ratios(rows, path):
     groups = [
         ("single-element: module / ABI floor", "module/floor",
@@ -295,13 +304,8 @@ def plot_ratios(rows, path):
     for axis, (title, counter, families) in zip(axes, groups):
         sizes = sorted({s for family in families for s in sizes_of(rows, family)})
         for index, family in enumerate(families):
-            for kind, style in ((0, "-"), (1, "--")):
-                points = [(s, value(rows, family, s, kind, counter)) for s in sizes]
-                points = [(s, v) for s, v in points if v is not None]
-                if points:
-                    axis.plot([p[0] for p in points], [p[1] for p in points], style,
-                              marker="o", color=colours(index % 10),
-                              label=family if kind == 0 else None)
+            plot_lines(axis, sizes, lambda s, k, f=family: value(rows, f, s, k, counter),
+                       colours(index % 10), family)
         for limit in sorted({TARGETS[family][2] for family in families}):
             axis.axhline(limit, color="black", linewidth=0.8)
         axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
@@ -333,12 +337,7 @@ def plot_times(rows, path):
     for axis, family in zip(axes.flat, families):
         sizes = sizes_of(rows, family)
         for index, run in enumerate(runs):
-            for kind, style in ((0, "-"), (1, "--")):
-                points = [(s, ns(family, s, kind, run)) for s in sizes]
-                points = [(s, v) for s, v in points if v is not None]
-                if points:
-                    axis.plot([p[0] for p in points], [p[1] for p in points], style, marker="o",
-                              color=colours(index), label=run if kind == 0 else None)
+            plot_lines(axis, sizes, lambda s, k, r=run: ns(family, s, k, r), colours(index), run)
         axis.set_yscale("log")
         axis.yaxis.set_major_locator(matplotlib.ticker.LogLocator(subs=(1.0, 2.0, 5.0)))
         axis.yaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
