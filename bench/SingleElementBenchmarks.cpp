@@ -51,6 +51,7 @@ template <class Value> struct GetValue
 template <class Interface>
 constexpr GetValue<typename CacheDescription<Interface>::Value> kGet{
     CacheDescription<Interface>::kNotFound};
+constexpr auto kGetOwner = kGet<IElementOwnerManager>;
 
 /// Set of the id's owner: through the interface, or inlined on a map.
 struct SetOwner
@@ -178,7 +179,6 @@ void RegisterSingleElementCases(const SuiteSizes& sizes)
 {
     const std::int64_t all =
         sizes.sizes.empty() ? 0 : *std::max_element(sizes.sizes.begin(), sizes.sizes.end());
-    constexpr auto kGetOwner = kGet<IElementOwnerManager>;
     AddOwnerFamilies("get.hit", sizes, all, &Workload::Owners, &Workload::ShuffledIds, kGetOwner,
                      kKeep);
     AddOwnerFamilies("get.miss", sizes, all, &Workload::Owners, &Workload::AbsentIds, kGetOwner,
