@@ -101,6 +101,7 @@ int main(int argc, char** argv)
     zavo::bench::RegisterCollidingIdCases(sizes);
     zavo::bench::RegisterHashLeverCases(sizes);
     zavo::bench::RegisterComponentCases();
+    zavo::bench::RegisterReentryCases(sizes);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return zavo::bench::AnyCaseFailed() ? 1 : 0;

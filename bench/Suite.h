@@ -45,6 +45,7 @@ void RegisterWholeTableCases(const SuiteSizes& sizes);
 void RegisterCollidingIdCases(const SuiteSizes& sizes);
 void RegisterHashLeverCases(const SuiteSizes& sizes);
 void RegisterComponentCases();
+void RegisterReentryCases(const SuiteSizes& sizes);
 void RegisterMemoryCases(const SuiteSizes& sizes);
 
 } // namespace zavo::bench

@@ -71,38 +71,31 @@ SINGLE_REASON = (
     "from run to run on this shared machine."
 )
 BATCH_GET_REASON = (
-    "not the instruction count: callgrind counts 11% fewer instructions for the module's "
-    "filling forms than for the floor's (14.1 M against 15.8 M over the same blocks). The "
-    "misses are dense ids from 100,000 entries up, where scattered ids give "
-    "0.8-1.0 in the same run. What the module does differently is to reserve the result for "
-    "the whole list before the first insert, where the floor's and the bare loop's maps grow "
-    "as they fill; that this reserve is what costs the time with dense ids is likely but was "
-    "not measured, and the module is left as it is."
+    "not the code and not the reserve of the result: callgrind counts fewer instructions for "
+    "the module than for the bare loop (126.4 M against 196.8 M over three blocks of 100,000 "
+    "dense ids), the same work run alone puts the module at 0.81 of the bare loop, and the "
+    "module without its reserve was slower (up to 1.67). From 100,000 entries up a repetition "
+    "is a single round, and on dense ids the bare and floor loops take either about 0.8 us "
+    "or about 0.45 us per id from one process or repetition to the next, while the module "
+    "stays at 0.5-0.7 us: a miss is the bare loop in its fast state. What puts it there was "
+    "not found."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
     "batch.set.replacing_every_entry": (
-        "the interface's contract: the batch `Set` calls the single `Set` through its virtual "
-        "slot for every entry (so that a derived class's override applies), with the id and "
-        "value tests, where the bare loop and the floor insert directly. callgrind: 13.7% more "
-        "instructions than the floor's loop (21.7 M against 19.1 M over the same blocks); in "
-        "time the cost moves with the table's size and the machine."
+        "the single `Set`'s id and value tests: for the module's own class the batch loop runs "
+        "the single `Set` inlined (a derived class's goes through its virtual slot, so that an "
+        "override applies), tests included, where the bare loop and the floor insert directly; "
+        "in time the cost moves with the table's size and the machine."
     ),
     "batch.delete.every_entry": (
-        "the interface's contract again, not the instruction count: callgrind counts about the "
-        "same instructions for the module's batch `Delete` as for the floor's (12.6 M against "
-        "12.8 M over the same blocks), but the module deletes id by id through the virtual slot "
-        "of the single `Delete`, as the contract requires, where the floor's loop erases "
-        "directly; that out-of-line call between erases is the one difference in the code (how "
-        "it slows the overlap of successive erases was not measured further)."
+        "not the code: for the module's own class the batch loop erases as the floor's does "
+        "(the single `Delete` inlined; a derived class's goes through its virtual slot); what "
+        "is left moves from run to run on this shared machine and was not measured further."
     ),
     "batch.get.answering.edit_privilege_cache": BATCH_GET_REASON,
     "batch.get.filling.version_cache": BATCH_GET_REASON,
-    "batch.get.returning.owner_cache": (
-        "the same pattern as the filling forms below (dense ids from 100,000 entries up, "
-        "scattered ids below 1.05) and the same reserve of the result; its instructions were "
-        "not counted separately."
-    ),
+    "batch.get.returning.owner_cache": BATCH_GET_REASON,
     "reverse_lookup.owner_cache": (
         "not the code: the module's walk and the floor's execute the same instructions "
         "(callgrind: 10.830 M against 10.829 M). The walk's time depends on where the nodes sit: "

@@ -101,6 +101,25 @@ TEST(AddinEntryTest, InitializeRegistersTheModulesComponentAndUnInitializeWithdr
     EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
 }
 
+// The registration is one slot, and UnInitializeAddin empties it whoever filled it: a host's
+// own component, or another copy of the module initialised later, is withdrawn too.
+TEST(AddinEntryTest, UnInitializeWithdrawsWhicheverComponentIsRegistered)
+{
+    ASSERT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+    CollaborationCacheComponent otherCopy;
+    InitializeAddin();
+    ICollaborationCacheComponent* const modules = ICollaborationCacheComponent::GetRegistered();
+    EXPECT_EQ(ICollaborationCacheComponent::Register(&otherCopy), modules);
+    UnInitializeAddin();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr)
+        << "the last UnInitializeAddin wins, though the other copy is still live";
+
+    ICollaborationCacheComponent::Register(&otherCopy);
+    UnInitializeAddin();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr)
+        << "without InitializeAddin before it";
+}
+
 TYPED_TEST(CreateOperationTest, EveryCallMakesADistinctCacheWithItsOwnDeleter)
 {
     OwnerPtr<typename TypeParam::Interface> first = this->Create();

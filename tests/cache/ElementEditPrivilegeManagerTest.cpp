@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace zavo::testing
 {
 namespace
@@ -193,6 +196,41 @@ TEST_F(ElementEditPrivilegeManagerTest, CopiesCarryLockGroupsAndShareNothing)
     assigned = copy;
     EXPECT_EQ(assigned.GetAllElementsLock(), copy.GetAllElementsLock());
     EXPECT_EQ(assigned.GetAll(), copy.GetAll());
+}
+
+// A lock group handed to batch Delete or Get, while an override of the single form replaces
+// or removes the groups: every id the group held when the call began is walked, in order.
+TEST_F(ElementEditPrivilegeManagerTest, BatchFormsOverALockGroupWalkTheIdsItHeldWhenCalled)
+{
+    using Counting = CountingCache<ElementEditPrivilegeManager, bool>;
+    const std::function<void(Counting&)> changes[] = {
+        [](Counting& own) { own.DeleteAllElementsLock(); },
+        [](Counting& own) { own.DeleteElementsLock(L"A"); },
+        [](Counting& own) { own.SetElementsLock(L"A", Ids({99})); },
+        [](Counting& own)
+        { own.SetElementsLock(L"B" + std::to_wstring(own.calledWith.size()), Ids({1})); },
+    };
+    const std::vector<ElementId> group = Ids({5, -1, 6, 5, 7, 8, 9, 10});
+    for (const auto& change : changes)
+    {
+        for (const bool deleting : {true, false})
+        {
+            Counting own;
+            IElementEditPrivilegeManager& ownApi = own;
+            ownApi.SetElementsLock(L"A", group);
+            own.beforeEachCall = change;
+            ElementMap<bool> answers;
+            if (deleting)
+            {
+                ownApi.Delete(ownApi.GetAllElementsLock().at(L"A"));
+            }
+            else
+            {
+                ownApi.Get(ownApi.GetAllElementsLock().at(L"A"), answers);
+            }
+            EXPECT_EQ(own.calledWith, deleting ? group : Ids({5, 6, 5, 7, 8, 9, 10}));
+        }
+    }
 }
 
 // The shared suites this class runs follow from its description.

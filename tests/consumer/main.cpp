@@ -83,6 +83,18 @@ void RecordingSink::OnDebugWarning(const zavo::DebugWarning& warning)
     warnings.push_back(warning);
 }
 
+/// A host's own class derived from a cache class, built with this project's flags (without
+/// RTTI in one of the consumers): the module's batch Set must still go through its override.
+class DoublingOwners : public zavo::ElementOwnerManager
+{
+public:
+    using zavo::ElementOwnerManager::Set;
+    void Set(const zavo::ElementId& element, long long ownerId) override
+    {
+        zavo::ElementOwnerManager::Set(element, 2 * ownerId);
+    }
+};
+
 } // namespace
 
 int main()
@@ -106,6 +118,12 @@ int main()
             Check(warning.date == L"2021-07-08", "the warning's date arrives intact");
         }
     }
+
+    DoublingOwners doubling;
+    zavo::IElementOwnerManager& doublingCache = doubling;
+    doublingCache.Set(zavo::ElementMap<long long>{{zavo::ElementId(5), 21}});
+    Check(doubling.Get(zavo::ElementId(5)) == 42,
+          "the batch Set of a host's derived cache goes through its override");
 
     InitializeAddin();
     const zavo::ICollaborationCacheComponent* component =

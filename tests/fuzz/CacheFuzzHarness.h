@@ -3,7 +3,9 @@
 // The differential program run by each cache's fuzz target: the input bytes become a
 // sequence of operations, each applied to one of two caches of the class under test (or
 // both, for a copy or a move) and to their reference models; every result, every warning
-// and the whole state of each cache the operation reached are compared after it.
+// and the whole state of each cache the operation reached are compared after it. On some
+// steps the warning sink re-enters the cache that warned (clears it, deletes or sets an
+// element) from inside its callback, and the model takes the same change at the same point.
 
 #include "FuzzSupport.h"
 #include "ReferenceModels.h"
@@ -17,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,7 +89,10 @@ public:
                                    Subject::kRules.author,
                                    {reference::kInvalidIdMessage, Subject::kRules.refusedMessage}})
     {
+        m_recorder.ReactWith(&CacheProgram::ReactInCache, this);
     }
+    CacheProgram(const CacheProgram&) = delete;
+    CacheProgram& operator=(const CacheProgram&) = delete;
 
     void Run()
     {
@@ -94,7 +100,12 @@ public:
         for (int step = 0; step < kMostSteps && !m_input.AtEnd(); ++step)
         {
             m_reached = {};
+            m_inCache = m_armed;
+            m_inModel = std::exchange(m_armed, std::nullopt);
             Step();
+            ZAVO_FUZZ_CHECK(m_inCache.has_value() == m_inModel.has_value());
+            m_inCache.reset();
+            m_inModel.reset();
             CheckWarnings();
             // A cache no operation reached keeps the state last checked.
             for (std::size_t index = 0; index < m_slots.size(); ++index)
@@ -108,6 +119,84 @@ public:
     }
 
 private:
+    /// What the sink does to the cache that warned, from inside its callback, on the first
+    /// warning of the step after the one that armed it.
+    struct Reaction
+    {
+        std::uint8_t kind; // 0: Clear, 1: Delete(element), 2: Set(element, value)
+        std::int64_t element;
+        Value value;
+    };
+
+    void ArmReaction()
+    {
+        const auto kind = static_cast<std::uint8_t>(m_input.Byte() % 3);
+        const std::int64_t element = m_input.ElementValue();
+        m_armed = Reaction{kind, element, Subject::ReadValue(m_input)};
+    }
+
+    static void ReactInCache(void* program)
+    {
+        auto& self = *static_cast<CacheProgram*>(program);
+        if (!self.m_inCache)
+        {
+            return;
+        }
+        const Reaction reaction = *std::exchange(self.m_inCache, std::nullopt);
+        Interface& api = *self.m_slots[self.m_stepSlot].cache;
+        switch (reaction.kind)
+        {
+        case 0:
+            api.Clear();
+            break;
+        case 1:
+            api.Delete(ElementId(reaction.element));
+            break;
+        default:
+            api.Set(ElementId(reaction.element), reaction.value);
+            break;
+        }
+    }
+
+    /// The model's side of ReactInCache, once the model has predicted a warning since
+    /// `warningsBefore`.
+    void ReactInModel(std::size_t warningsBefore)
+    {
+        if (!m_inModel || m_expected.size() == warningsBefore)
+        {
+            return;
+        }
+        const Reaction reaction = *std::exchange(m_inModel, std::nullopt);
+        Table& table = m_slots[m_stepSlot].table;
+        switch (reaction.kind)
+        {
+        case 0:
+            table.Clear();
+            break;
+        case 1:
+            table.Delete(reaction.element);
+            break;
+        default:
+            table.Set(reaction.element, reaction.value, m_expected);
+            break;
+        }
+    }
+
+    /// The model's Set and Get, each with the reaction its warning sets off.
+    void ModelSet(Slot& slot, std::int64_t element, Value value)
+    {
+        const std::size_t before = m_expected.size();
+        slot.table.Set(element, value, m_expected);
+        ReactInModel(before);
+    }
+    Value ModelGet(const Slot& slot, std::int64_t element)
+    {
+        const std::size_t before = m_expected.size();
+        const Value answer = slot.table.Get(element, m_expected);
+        ReactInModel(before);
+        return answer;
+    }
+
     Slot& ReadSlot()
     {
         const std::size_t index = m_input.Byte() % 2;
@@ -119,6 +208,7 @@ private:
     {
         const std::uint8_t operation = m_input.Byte();
         Slot& slot = ReadSlot();
+        m_stepSlot = static_cast<std::size_t>(&slot - m_slots.data());
         Interface& api = *slot.cache;
         switch (operation % 20)
         {
@@ -128,7 +218,7 @@ private:
             const std::int64_t element = m_input.ElementValue();
             const Value value = Subject::ReadValue(m_input);
             api.Set(ElementId(element), value);
-            slot.table.Set(element, value, m_expected);
+            ModelSet(slot, element, value);
             break;
         }
         case 2:
@@ -143,7 +233,7 @@ private:
             api.Set(values);
             for (const auto& [element, value] : values)
             {
-                slot.table.Set(element.AsInt64(), value, m_expected);
+                ModelSet(slot, element.AsInt64(), value);
             }
             break;
         }
@@ -169,7 +259,7 @@ private:
         {
             const std::int64_t element = m_input.ElementValue();
             const Value answer = std::as_const(api).Get(ElementId(element));
-            ZAVO_FUZZ_CHECK(answer == slot.table.Get(element, m_expected));
+            ZAVO_FUZZ_CHECK(answer == ModelGet(slot, element));
             break;
         }
         case 7:
@@ -249,12 +339,18 @@ private:
         }
         default:
         {
-            // Several reads in a row on a cache nobody changes in between.
+            if (m_input.Byte() % 2 == 1)
+            {
+                ArmReaction();
+                break;
+            }
+            // Several reads in a row on a cache nobody changes in between but a reacting
+            // sink, which cannot change the answer for an id that warns.
             const std::int64_t element = m_input.ElementValue();
             const Value first = std::as_const(api).Get(ElementId(element));
             ZAVO_FUZZ_CHECK(first == std::as_const(api).Get(ElementId(element)));
-            slot.table.Get(element, m_expected);
-            slot.table.Get(element, m_expected);
+            ZAVO_FUZZ_CHECK(first == ModelGet(slot, element));
+            ModelGet(slot, element);
             break;
         }
         }
@@ -276,7 +372,7 @@ private:
             api.Set(api.GetAll());
             for (const auto& [element, value] : entries)
             {
-                slot.table.Set(element, value, m_expected);
+                ModelSet(slot, element, value);
             }
             break;
         }
@@ -498,6 +594,10 @@ private:
 
     FuzzInput& m_input;
     WarningRecorder m_recorder;
+    std::optional<Reaction> m_armed;   // for the next step
+    std::optional<Reaction> m_inCache; // this step's, until a warning of the cache fires it
+    std::optional<Reaction> m_inModel; // this step's, until a warning of the model fires it
+    std::size_t m_stepSlot = 0;
     std::array<bool, 2> m_reached{};
     std::vector<ExpectedWarning> m_expected;
     std::array<Slot, 2> m_slots;

@@ -117,7 +117,8 @@ struct WarningSource
 };
 
 /// Installed as the warning sink for its lifetime. Checks the parts of each warning that
-/// every warning of its source shares as the warning arrives, and keeps the rest.
+/// every warning of its source shares as the warning arrives, and keeps the rest; then, with
+/// a reaction set, runs it inside the callback: a sink re-entering the code that warned.
 class WarningRecorder final : public testing::ScopedWarningSink
 {
 public:
@@ -130,6 +131,17 @@ public:
         ZAVO_FUZZ_CHECK(warning.author == m_source.author);
         ZAVO_FUZZ_CHECK(warning.date == L"2021-07-08");
         m_warnings.push_back({OperationOf(warning.function), MessageOf(warning.message)});
+        if (m_react != nullptr)
+        {
+            m_react(m_reactionContext);
+        }
+    }
+
+    /// Runs `react(context)` after recording each warning from now on.
+    void ReactWith(void (*react)(void*), void* context) noexcept
+    {
+        m_react = react;
+        m_reactionContext = context;
     }
 
     /// The warnings since the last Forget().
@@ -173,6 +185,8 @@ private:
 
     WarningSource m_source;
     std::vector<ExpectedWarning> m_warnings;
+    void (*m_react)(void*) = nullptr;
+    void* m_reactionContext = nullptr;
 };
 
 } // namespace zavo::fuzz

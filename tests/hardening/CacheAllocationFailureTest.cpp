@@ -239,6 +239,30 @@ TYPED_TEST(CacheAllocationFailureTest, BatchSetLeavesTheStateOfSomePrefixOfItsAr
     EXPECT_GT(RunAtEveryFailurePoint(this->Name("Set(map)"), [] { return Case{}; }), 0U);
 }
 
+// A failed allocation ends a batch Set into an empty cache early: the room reserved for the
+// entries it never reached goes back all the same.
+TYPED_TEST(CacheAllocationFailureTest, BatchSetIntoAnEmptyCacheEndedByAFailureKeepsNoRoom)
+{
+    typename TestFixture::Map argument;
+    for (int index = 0; index < 1000; ++index)
+    {
+        argument.emplace(ElementId(index), ValueFor<TypeParam>(index));
+    }
+    // The first allocation is the reserve's bucket array; each later one an entry's node.
+    for (const std::uint64_t failing : {2U, 5U, 50U})
+    {
+        typename TypeParam::Cache cache;
+        typename TypeParam::Interface& api = cache;
+        {
+            AllocationWatch watch(failing);
+            EXPECT_THROW(api.Set(argument), InjectedAllocationFailure) << failing;
+        }
+        EXPECT_LT(api.GetAll().size(), failing) << failing;
+        api.Clear();
+        EXPECT_LT(api.GetAll().bucket_count(), argument.size() / 4) << failing;
+    }
+}
+
 TYPED_TEST(CacheAllocationFailureTest, CopyConstructionLeavesTheSourceAndBuildsNothing)
 {
     struct Case

@@ -9,7 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace zavo
 {
@@ -56,6 +66,40 @@ TEST(DebugMessageMgrTest, DeliversEveryArgumentToTheInstalledSink)
                                          {"b.cpp", 3, "ns::G", L"m2", L"who", L"2021-07-08"}}));
 }
 
+TEST(DebugMessageMgrTest, WarningsAreEqualWhenEveryFieldIsEqual)
+{
+    const DebugWarning warning{"a.cpp", 12, "ns::F", L"m", L"who", L"2021-07-08"};
+    struct Case
+    {
+        const char* name;
+        DebugWarning other;
+    };
+    const Case cases[] = {
+        {"file", {"b.cpp", 12, "ns::F", L"m", L"who", L"2021-07-08"}},
+        {"line", {"a.cpp", 13, "ns::F", L"m", L"who", L"2021-07-08"}},
+        {"function", {"a.cpp", 12, "ns::G", L"m", L"who", L"2021-07-08"}},
+        {"message", {"a.cpp", 12, "ns::F", L"n", L"who", L"2021-07-08"}},
+        {"author", {"a.cpp", 12, "ns::F", L"m", L"whom", L"2021-07-08"}},
+        {"date", {"a.cpp", 12, "ns::F", L"m", L"who", L"2021-07-09"}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(warning == c.other) << c.name;
+        EXPECT_TRUE(warning != c.other) << c.name;
+    }
+    const DebugWarning same{"a.cpp", 12, "ns::F", L"m", L"who", L"2021-07-08"};
+    EXPECT_TRUE(warning == same);
+    EXPECT_FALSE(warning != same);
+
+    // Made over bytes that are not zero, so that only the member's own initialiser gives 0.
+    alignas(DebugWarning) unsigned char storage[sizeof(DebugWarning)];
+    std::memset(storage, 0xA5, sizeof storage);
+    const auto* fresh = new (storage) DebugWarning;
+    EXPECT_EQ(fresh->line, 0);
+    EXPECT_TRUE(fresh->file.empty() && fresh->message.empty());
+    fresh->~DebugWarning();
+}
+
 TEST(DebugMessageMgrTest, WritesOneReadableLinePerWarningToStandardErrorByDefault)
 {
     ::testing::internal::CaptureStderr();
@@ -63,6 +107,131 @@ TEST(DebugMessageMgrTest, WritesOneReadableLinePerWarningToStandardErrorByDefaul
                                                          L"elementId不合法", L"tag", L"2021-07-08");
     const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, "warning: zavo::X::Set: elementId不合法 [src/x.cpp:7, tag, 2021-07-08]\n");
+}
+
+void Report(const wchar_t* message)
+{
+    DebugMessageMgr::GetDebugMessageMgr()->ShowDebugWarn("t.cpp", 1, "t::F", message, L"who",
+                                                         L"2021-07-08");
+}
+
+/// Takes its time over each warning, and counts the warnings it has begun and finished; the
+/// count of finished ones is written last, after the wait.
+class SlowSink final : public IDebugWarningSink
+{
+public:
+    void OnDebugWarning(const DebugWarning& /*warning*/) override
+    {
+        m_begun.fetch_add(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_finished.fetch_add(1);
+    }
+    int Begun() const { return m_begun.load(); }
+    int Finished() const { return m_finished.load(); }
+
+private:
+    std::atomic<int> m_begun{0};
+    std::atomic<int> m_finished{0};
+};
+
+// The caller may destroy the sink it replaced at once: no thread is left inside it.
+TEST(DebugMessageMgrTest, ReplacingASinkWaitsForTheOtherThreadsInsideIt)
+{
+    constexpr int kThreads = 3;
+    const testing::WarningCapture outer;
+    auto slow = std::make_unique<SlowSink>();
+    IDebugWarningSink* const before = DebugMessageMgr::InstallSink(slow.get());
+    std::vector<std::thread> reporting;
+    reporting.reserve(kThreads);
+    for (int thread = 0; thread < kThreads; ++thread)
+    {
+        reporting.emplace_back([] { Report(L"slow"); });
+    }
+    while (slow->Begun() < kThreads)
+    {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(DebugMessageMgr::InstallSink(before), slow.get());
+    EXPECT_EQ(slow->Finished(), kThreads) << "a thread is still inside the replaced sink";
+    slow.reset();
+    for (std::thread& thread : reporting)
+    {
+        thread.join();
+    }
+    EXPECT_TRUE(outer.Warnings().empty());
+}
+
+/// Counts its warnings, and inside each one that it did not report itself (message
+/// "first-hand") runs `action`, while other threads may be inside it too.
+class ActingSink final : public IDebugWarningSink
+{
+public:
+    explicit ActingSink(std::function<void()> action) : m_action(std::move(action)) {}
+    void OnDebugWarning(const DebugWarning& warning) override
+    {
+        m_count.fetch_add(1);
+        if (warning.message == L"first-hand")
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5)); // let the others in
+            m_action();
+        }
+    }
+    int Count() const { return m_count.load(); }
+
+private:
+    std::function<void()> m_action;
+    std::atomic<int> m_count{0};
+};
+
+// From inside its callback a sink may warn (to itself), install another sink in its place
+// or uninstall itself, on several threads at once: none of it waits for the others.
+TEST(DebugMessageMgrTest, ASinkMayWarnAndReplaceOrUninstallItselfFromItsCallback)
+{
+    constexpr int kThreads = 4;
+    testing::WarningCapture capture;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> action;
+        IDebugWarningSink* installedAfter; // null: the acting sink itself
+    };
+    const Case cases[] = {
+        {"warns again", [] { Report(L"again"); }, nullptr},
+        {"installs another, then warns",
+         [&capture]
+         {
+             DebugMessageMgr::InstallSink(&capture);
+             Report(L"again");
+         },
+         &capture},
+    };
+    for (const Case& c : cases)
+    {
+        capture.Reset();
+        ActingSink acting(c.action);
+        EXPECT_EQ(DebugMessageMgr::InstallSink(&acting), &capture) << c.name;
+        testing::RunOnThreadsAtOnce(kThreads, [](int /*thread*/) { Report(L"first-hand"); });
+        IDebugWarningSink* const installed = DebugMessageMgr::InstallSink(&capture);
+        EXPECT_EQ(installed, c.installedAfter != nullptr ? c.installedAfter : &acting) << c.name;
+        // Every warning reached one sink: each first-hand one, and one more for each that
+        // the acting sink received, which it reported again.
+        const int firstHandToActing =
+            c.installedAfter == nullptr ? acting.Count() / 2 : acting.Count();
+        EXPECT_EQ(acting.Count() + static_cast<int>(capture.Warnings().size()),
+                  kThreads + firstHandToActing)
+            << c.name;
+        EXPECT_GE(firstHandToActing, 1) << c.name;
+    }
+
+    ActingSink uninstalling([] { DebugMessageMgr::InstallSink(nullptr); });
+    DebugMessageMgr::InstallSink(&uninstalling);
+    ::testing::internal::CaptureStderr();
+    testing::RunOnThreadsAtOnce(kThreads, [](int /*thread*/) { Report(L"first-hand"); });
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(DebugMessageMgr::InstallSink(&capture), nullptr) << "uninstalled";
+    const auto lines = static_cast<int>(std::count(written.begin(), written.end(), '\n'));
+    EXPECT_EQ(uninstalling.Count() + lines, kThreads);
+    EXPECT_GE(uninstalling.Count(), 1);
 }
 
 TEST(WideTextTest, ConvertsCharactersOfEveryPlaneBothWays)
@@ -87,6 +256,8 @@ TEST(WideTextTest, EachSequenceLengthHoldsExactlyItsRangeOfCodePoints)
         {L"\u0080", "\xc2\x80"},
         {L"\u07ff", "\xdf\xbf"},
         {L"\u0800", "\xe0\xa0\x80"},
+        {L"\ud7ff", "\xed\x9f\xbf"}, // below the surrogates
+        {L"\ue000", "\xee\x80\x80"}, // above them
         {L"\uffff", "\xef\xbf\xbf"},
         {L"\U00010000", "\xf0\x90\x80\x80"},
         {L"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
@@ -134,6 +305,7 @@ TEST(WideTextTest, CodeUnitsThatAreNoCharacterBecomeOneReplacementEach)
     EXPECT_EQ(ToUtf8(std::wstring{unit(0xD800), L'a'}), replacement + "a") << "high, then no low";
     EXPECT_EQ(ToUtf8(std::wstring{unit(0xDC00), unit(0xD800)}), replacement + replacement)
         << "low before high";
+    EXPECT_EQ(ToUtf8(std::wstring{unit(0xDFFF), L'a'}), replacement + "a") << "lone low, the last";
     if constexpr (sizeof(wchar_t) == 4)
     {
         EXPECT_EQ(ToUtf8(std::wstring{unit(0x110000), L'a'}), replacement + "a");

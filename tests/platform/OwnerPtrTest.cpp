@@ -92,8 +92,21 @@ TEST(OwnerPtrTest, DestroyingCallsDestroyObjectThenDestroySelf)
         OwnerPtr<Tracked> empty;
         OwnerPtr<Tracked> alsoEmpty(nullptr, &recording);
         EXPECT_TRUE(HoldsSharedStaticDeleter(alsoEmpty.GetDeleter()));
+        EXPECT_EQ(log, std::vector<std::string>{"DestroySelf"}) << "the deleter is freed at once";
     }
-    EXPECT_TRUE(log.empty()) << "a pointer holding nothing destroys nothing";
+    EXPECT_EQ(log, std::vector<std::string>{"DestroySelf"})
+        << "a pointer holding nothing destroys nothing";
+}
+
+// A heap deleter handed over without an object is freed, not leaked (the leak checkers see
+// it), and the pointer is as after Reset.
+TEST(OwnerPtrTest, AdoptingNoObjectFreesTheHeapDeleterGiven)
+{
+    OwnerPtr<Tracked> empty(nullptr, GetSharedStaticDeleter()->CreateEmpty());
+    EXPECT_EQ(empty.Get(), nullptr);
+    EXPECT_TRUE(HoldsSharedStaticDeleter(empty.GetDeleter()));
+    OwnerPtr<Tracked> fromStatic(nullptr, GetSharedStaticDeleter());
+    EXPECT_TRUE(HoldsSharedStaticDeleter(fromStatic.GetDeleter()));
 }
 
 TEST(OwnerPtrTest, MoveAssignmentDestroysTheHeldObjectThenTakesTheSources)
@@ -113,6 +126,10 @@ TEST(OwnerPtrTest, MoveAssignmentDestroysTheHeldObjectThenTakesTheSources)
     EXPECT_EQ(target.GetDeleter(), deleter);
     EXPECT_TRUE(HoldsSharedStaticDeleter(source.GetDeleter())); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(destroyed, 0);
+    target.Reset();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(target.Get(), nullptr);
+    EXPECT_TRUE(HoldsSharedStaticDeleter(target.GetDeleter()));
     target.Reset();
     EXPECT_EQ(destroyed, 1);
 }

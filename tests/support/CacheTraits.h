@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -67,6 +68,24 @@ struct CacheTraits : DescriptionOf<CacheClass>, ExpectedTexts<CacheClass>
             cache.Get(ids, answers);
             return answers;
         }
+    }
+
+    /// Every batch Get form the class has, by name, each as a map of element to answer.
+    static std::vector<std::pair<const char*, ElementMap<Value>>>
+    EveryBatchGet(const Interface& cache, const std::vector<ElementId>& ids)
+    {
+        std::vector<std::pair<const char*, ElementMap<Value>>> forms;
+        if constexpr (Description::kReturningBatchGet)
+        {
+            forms.emplace_back("returning", cache.Get(ids));
+        }
+        if constexpr (Description::kFillingBatchGet)
+        {
+            ElementMap<Value> answers;
+            cache.Get(ids, answers);
+            forms.emplace_back("filling", std::move(answers));
+        }
+        return forms;
     }
 
     /// Gives the cache a few entries that depend on `seed`.
@@ -157,7 +176,9 @@ using VersionTraits = CacheTraits<ElementVersionManager>;
 using EditPrivilegeTraits = CacheTraits<ElementEditPrivilegeManager>;
 
 /// Wraps a cache class and counts the calls that reach its single-element operations
-/// through their virtual slots.
+/// through their virtual slots, keeps the ids they were given in call order, and runs
+/// `beforeEachCall` (when set) before each one: an override changing the cache under a batch
+/// form.
 template <class Cache, class Value> class CountingCache : public Cache
 {
 public:
@@ -168,22 +189,64 @@ public:
     void Set(const ElementId& element, Value value) override
     {
         ++sets;
+        Called(element);
         Cache::Set(element, value);
     }
     Value Get(const ElementId& element) const override
     {
         ++gets;
+        Called(element);
         return Cache::Get(element);
     }
     void Delete(const ElementId& element) override
     {
         ++deletes;
+        Called(element);
         Cache::Delete(element);
     }
 
     int sets = 0;
     mutable int gets = 0;
     int deletes = 0;
+    mutable std::vector<ElementId> calledWith;
+    std::function<void(CountingCache&)> beforeEachCall;
+
+private:
+    void Called(const ElementId& element) const
+    {
+        calledWith.push_back(element);
+        if (beforeEachCall)
+        {
+            // A const Get's override may still reach the cache through a pointer it keeps.
+            beforeEachCall(const_cast<CountingCache&>(*this));
+        }
+    }
+};
+
+/// A host's class derived from a cache class whose single-element operations act on another
+/// element than the one named: the element `kShift` further on. What a batch form stores,
+/// answers or removes then shows whether it went through the overridden slots.
+template <class Cache, class Value> class ShiftingCache : public Cache
+{
+public:
+    static constexpr std::int64_t kShift = 1000;
+
+    using Cache::Delete;
+    using Cache::Get;
+    using Cache::Set;
+
+    void Set(const ElementId& element, Value value) override
+    {
+        Cache::Set(Shifted(element), value);
+    }
+    Value Get(const ElementId& element) const override { return Cache::Get(Shifted(element)); }
+    void Delete(const ElementId& element) override { Cache::Delete(Shifted(element)); }
+
+private:
+    static ElementId Shifted(const ElementId& element)
+    {
+        return ElementId(element.AsInt64() + kShift);
+    }
 };
 
 } // namespace zavo::testing

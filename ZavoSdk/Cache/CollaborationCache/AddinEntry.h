@@ -14,7 +14,9 @@ extern "C"
     /// Call once after loading the module.
     COLLABORATION_CACHE_EXPORT void InitializeAddin();
 
-    /// Withdraws the registration. Caches made before stay usable, but each must be
+    /// Withdraws the registration: whatever component is registered, this module's or not
+    /// (the platform's Unregister names none), so one module copy registers at a time and
+    /// the last UnInitializeAddin wins. Caches made before stay usable, but each must be
     /// destroyed before the module is unloaded: they and their deleters are module code.
     COLLABORATION_CACHE_EXPORT void UnInitializeAddin();
 }

@@ -60,7 +60,7 @@ void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)
 
 void ElementEditPrivilegeManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach(*this, elements);
+    detail::DeleteEach(*this, elements, detail::IsHeldValue(elements, m_lockGroups));
 }
 
 void ElementEditPrivilegeManager::Delete(const ElementId& element)
@@ -76,9 +76,10 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
         return true;
     }
     bool allEditable = true;
-    detail::GetEachReplacing(*this, elements, privileges,
-                             [&allEditable](bool editable)
-                             { allEditable = allEditable && editable; });
+    detail::GetEachReplacing(
+        *this, kPrivilegeRules, elements, privileges,
+        [&allEditable](bool editable) { allEditable = allEditable && editable; },
+        detail::IsHeldValue(elements, m_lockGroups));
     return allEditable;
 }
 

@@ -53,7 +53,9 @@ class ZAVO_DEVSERVICES_EXPORT IDebugWarningSink
 {
 public:
     /// Receives one warning, on the reporting thread; may be called from several threads at
-    /// once. Should it throw, the exception reaches the operation that reported.
+    /// once. Should it throw, the exception reaches the operation that reported. It may
+    /// report a warning itself, which goes to the sink installed then, and install or
+    /// uninstall a sink.
     virtual void OnDebugWarning(const DebugWarning& warning) = 0;
 
 protected:
@@ -75,7 +77,10 @@ public:
 
     /// Installs `sink` (null restores the standard-error sink) and returns the sink that was
     /// installed before, null for the standard-error one. The caller keeps `sink` alive
-    /// until it is replaced.
+    /// until it is replaced. Returns once no other thread is inside the replaced sink's
+    /// OnDebugWarning, so that the caller may destroy it at once; called from inside a
+    /// sink's OnDebugWarning, it returns without waiting (waiting there could deadlock), and
+    /// the replaced sink must then outlive the calls still under way in it.
     static IDebugWarningSink* InstallSink(IDebugWarningSink* sink) noexcept;
 
     DebugMessageMgr(const DebugMessageMgr&) = delete;

@@ -140,10 +140,18 @@ public:
     /// As the unique_ptr form: `object` is owned from the call on, even if it throws.
     explicit OwnerPtr(T* object) : OwnerPtr(std::unique_ptr<T>(object)) {}
 
-    /// Adopts `object` together with the deleter that will destroy it.
-    OwnerPtr(T* object, DeleterBase* deleter) noexcept
-        : m_object(object), m_deleter(object != nullptr ? deleter : GetSharedStaticDeleter())
+    /// Adopts `object` together with the deleter that will destroy it. Without an object it
+    /// frees `deleter` at once (DestroySelf) and holds the shared static one, as after Reset.
+    OwnerPtr(T* object, DeleterBase* deleter) noexcept : m_object(object), m_deleter(deleter)
     {
+        if (object == nullptr)
+        {
+            if (deleter != nullptr)
+            {
+                deleter->DestroySelf();
+            }
+            m_deleter = GetSharedStaticDeleter();
+        }
     }
 
     OwnerPtr(OwnerPtr&& source) noexcept { TakeFrom(source); }

@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -134,6 +137,40 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRef
     EXPECT_LT(this->api.GetAll().bucket_count(), refused.size());
 }
 
+// A sink that throws ends the batch early: the room reserved for the entries it never
+// reached goes back all the same.
+TYPED_TEST_P(CacheConventionsTest, BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest)
+{
+    struct ThrowingSink final : ScopedWarningSink
+    {
+        void OnDebugWarning(const DebugWarning& /*warning*/) override
+        {
+            throw std::runtime_error("sink");
+        }
+    };
+    for (const int stored : {0, 8})
+    {
+        ElementMap<typename TypeParam::Value> entries;
+        for (int index = 0; index < 1000; ++index)
+        {
+            entries.emplace(ElementId(-1 - index), this->S(0));
+        }
+        for (int index = 0; index < stored; ++index)
+        {
+            entries.emplace(ElementId(index), this->S(index));
+        }
+        typename TypeParam::Cache cache;
+        typename TypeParam::Interface& api = cache;
+        {
+            ThrowingSink sink;
+            EXPECT_THROW(api.Set(entries), std::runtime_error) << stored;
+        }
+        EXPECT_LE(api.GetAll().size(), static_cast<std::size_t>(stored));
+        api.Clear();
+        EXPECT_LT(api.GetAll().bucket_count(), entries.size() / 4) << stored;
+    }
+}
+
 TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
 {
     using Map = ElementMap<typename TypeParam::Value>;
@@ -142,6 +179,68 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
     this->api.Set(ElementId(7), this->S(0));
     EXPECT_EQ(TypeParam::BatchGet(this->api, Ids({7, 8, -3})),
               (Map{{ElementId(7), this->S(0)}, {ElementId(8), TypeParam::kNotFound}}));
+    EXPECT_TRUE(this->warnings.Warnings().empty());
+}
+
+// The result gets room for every valid id of the list before the first answer; a list of
+// one id many times over must not leave that room in a one-entry map, nor, through the
+// filling form, in the cache's own table, where every Clear would then pay for it.
+TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats)
+{
+    constexpr std::size_t kRepeats = 10'000'000;
+    constexpr std::size_t kFewBuckets = 64;
+    this->api.Set(ElementId(7), this->S(0));
+    const std::vector<ElementId> repeated(kRepeats, ElementId(7));
+    const ElementMap<typename TypeParam::Value> expected{{ElementId(7), this->S(0)}};
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(this->api, repeated))
+    {
+        EXPECT_EQ(answers, expected) << form;
+        EXPECT_LT(answers.bucket_count(), kFewBuckets) << form;
+    }
+    if constexpr (TypeParam::kFillingBatchGet)
+    {
+        this->api.Get(repeated, this->api.GetAll());
+        EXPECT_EQ(this->api.GetAll(), expected);
+        EXPECT_LT(this->api.GetAll().bucket_count(), kFewBuckets);
+    }
+}
+
+// On a table larger than the processor's nearer caches, where a batch loop is tuned apart
+// from the single forms, the batch forms still answer and remove what the single forms do.
+TYPED_TEST_P(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForms)
+{
+    constexpr std::int64_t kEntries = 100'000;
+    auto& table = this->api.GetAll();
+    for (std::int64_t id = 0; id < kEntries; ++id)
+    {
+        table.emplace(ElementId(id), this->S(static_cast<int>(id % 3)));
+    }
+    std::vector<ElementId> list;
+    for (std::int64_t id = kEntries + 20; id > -20; id -= 3)
+    {
+        list.emplace_back(id);
+    }
+    ElementMap<typename TypeParam::Value> expected;
+    std::size_t listedStored = 0;
+    for (const ElementId& element : list)
+    {
+        if (element.AsInt64() >= 0)
+        {
+            expected.emplace(element, this->api.Get(element));
+            listedStored += element.AsInt64() < kEntries ? 1 : 0;
+        }
+    }
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(this->api, list))
+    {
+        EXPECT_EQ(answers, expected) << form;
+    }
+    this->warnings.Reset();
+    this->api.Delete(list);
+    EXPECT_EQ(table.size(), static_cast<std::size_t>(kEntries) - listedStored);
+    for (const ElementId& element : list)
+    {
+        EXPECT_EQ(table.count(element), 0U);
+    }
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
@@ -251,17 +350,129 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
     EXPECT_TRUE(api.GetAll().empty());
 }
 
-REGISTER_TYPED_TEST_SUITE_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings,
-                            OnlyNonNegativeIdsAreValid, AbsentElementReadsAsNotFoundSilently,
-                            BatchSetMergesAndWarnsOncePerInvalidEntry,
-                            BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
-                            BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
-                            DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds,
-                            GetAllIsTheLiveTableAndClearEmptiesIt, CopiesShareNothing,
-                            CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
-                            QueryObjectMatchesItsOwnClassTypeByAddressOnly,
-                            ClassTypeIsTheInternedClassName,
-                            BatchFormsCallTheSingleElementFormsThroughTheirSlots);
+// The module's own class runs its single Set inside the batch loop, not through the slot; a
+// sink that clears the table at the first warning still leaves exactly the entries that
+// followed the warned one in the table's order, each set from the entries held at the call.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink)
+{
+    using Value = typename TypeParam::Value;
+    auto& table = this->api.GetAll();
+    table.emplace(ElementId(-5), this->S(0)); // invalid: warns
+    for (int index = 0; index < 64; ++index)
+    {
+        table.emplace(ElementId(index), this->S(index));
+    }
+    ElementMap<Value> expected;
+    bool afterWarned = false;
+    for (const auto& [element, value] : table)
+    {
+        if (afterWarned)
+        {
+            expected.emplace(element, value);
+        }
+        afterWarned = afterWarned || element.AsInt64() < 0;
+    }
+    struct ClearingSink final : ScopedWarningSink
+    {
+        explicit ClearingSink(typename TypeParam::Interface& cache) : cache(cache) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { cache.Clear(); }
+        typename TypeParam::Interface& cache;
+    };
+    ClearingSink sink(this->api);
+    this->api.Set(this->api.GetAll());
+    EXPECT_EQ(this->api.GetAll(), expected);
+}
+
+TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElementForms)
+{
+    using Value = typename TypeParam::Value;
+    using Shifting = ShiftingCache<typename TypeParam::Cache, Value>;
+    constexpr std::int64_t kShift = Shifting::kShift;
+    Shifting shifting;
+    typename TypeParam::Interface& api = shifting;
+
+    // Each form starts from the table the overridden forms see as {1, 3}, written directly.
+    const ElementMap<Value> shiftedTable{{ElementId(1 + kShift), this->S(0)},
+                                         {ElementId(3 + kShift), this->S(2)}};
+
+    api.Set(ElementMap<Value>{{ElementId(1), this->S(0)}, {ElementId(3), this->S(2)}});
+    EXPECT_EQ(api.GetAll(), shiftedTable);
+
+    const ElementMap<Value> expected{{ElementId(1), this->S(0)},
+                                     {ElementId(3), this->S(2)},
+                                     {ElementId(5), TypeParam::kNotFound}};
+    api.GetAll() = shiftedTable;
+    for (const auto& [form, answers] : TypeParam::EveryBatchGet(api, Ids({1, 3, 5})))
+    {
+        EXPECT_EQ(answers, expected) << form;
+    }
+
+    api.GetAll() = shiftedTable;
+    api.Delete(Ids({1, 5}));
+    EXPECT_EQ(api.GetAll(), (ElementMap<Value>{{ElementId(3 + kShift), this->S(2)}}));
+}
+
+// The single Set may change the table that a batch Set walks: an override, or a sink it
+// warns. Each entry the argument held when the call began is set once, whatever happens.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled)
+{
+    using Value = typename TypeParam::Value;
+    using Counting = CountingCache<typename TypeParam::Cache, Value>;
+    ElementMap<Value> entries{{ElementId(-5), this->S(0)}}; // refused: warns
+    for (int index = 0; index < 64; ++index)
+    {
+        entries.emplace(ElementId(index), this->S(index));
+    }
+    struct ClearingSink final : ScopedWarningSink
+    {
+        explicit ClearingSink(Counting& cache) : cache(cache) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { cache.Clear(); }
+        Counting& cache;
+    };
+    const std::function<void(Counting&)> changes[] = {
+        nullptr, // the sink alone
+        [](Counting& cache) { cache.Clear(); },
+        [](Counting& cache) { cache.GetAll().erase(ElementId(cache.sets % 64)); },
+        [sample = this->S(1)](Counting& cache)
+        { cache.GetAll().emplace(ElementId(1000 + cache.sets), sample); }, // rehashes
+    };
+    for (const auto& change : changes)
+    {
+        Counting counting;
+        counting.GetAll() = entries;
+        ClearingSink sink(counting);
+        counting.beforeEachCall = change;
+        typename TypeParam::Interface& api = counting;
+        api.Set(api.GetAll());
+        std::vector<std::int64_t> called;
+        for (const ElementId& element : counting.calledWith)
+        {
+            called.push_back(element.AsInt64());
+        }
+        std::vector<std::int64_t> held;
+        for (const auto& entry : entries)
+        {
+            held.push_back(entry.first.AsInt64());
+        }
+        std::sort(called.begin(), called.end());
+        std::sort(held.begin(), held.end());
+        EXPECT_EQ(called, held);
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(
+    CacheConventionsTest, SetStoresAndReplacesWithoutWarnings, OnlyNonNegativeIdsAreValid,
+    AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
+    BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
+    BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
+    BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats, BatchFormsOnALargeTableAgreeWithTheSingleForms,
+    DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
+    CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
+    QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
+    BatchFormsCallTheSingleElementFormsThroughTheirSlots,
+    BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled,
+    BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink,
+    EveryBatchFormActsThroughOverriddenSingleElementForms);
 
 } // namespace
 } // namespace zavo::testing

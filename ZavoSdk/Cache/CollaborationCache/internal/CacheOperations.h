@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheWarning.h"
 
 #include "zavo/ElementId.h"
@@ -7,6 +8,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +51,14 @@ void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
     map.insert_or_assign(element, value);
 }
 
+/// Single-element Get of a valid id: the stored value, or `notFound` for an absent element.
+template <class Value>
+Value LookUpValid(const ElementMap<Value>& map, const ElementId& element, Value notFound)
+{
+    const auto found = map.find(element);
+    return found == map.end() ? notFound : found->second;
+}
+
 /// Single-element Get: an invalid id is reported and reads as not found; an absent element
 /// reads as not found silently.
 template <class Value>
@@ -57,16 +70,14 @@ Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
         ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return rules.notFound;
     }
-    const auto found = map.find(element);
-    return found == map.end() ? rules.notFound : found->second;
+    return LookUpValid(map, element, rules.notFound);
 }
 
 /// Makes room for `entries` in `table`, which is empty, in one step instead of a rehash at
 /// every doubling; never shrinks the bucket array the table has already. Returns whether
 /// it made room.
-// Out of line: inlined, it makes the batch loops too large for the compiler to inline the
-// single-element operation behind its check of the virtual slot (speculative
-// devirtualization), which is worth more than the reserve itself.
+// Out of line: it runs once per batch, and inlined it makes the batch functions larger
+// around the loops whose single-element operations are inlined.
 template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t entries)
 {
     if (table.empty() && static_cast<double>(entries) >
@@ -97,32 +108,168 @@ template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
     }
 }
 
-/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry in
-/// the argument's iteration order. Merges; never replaces the table. `table` is the cache's
-/// own table: when it is empty it can hold no more entries afterwards than the argument
-/// has, and gets room for them first; the room the stored entries leave unfilled is given
-/// back. (Counting the storable entries first would cost a walk over the argument.)
-template <class Cache, class Table, class Map>
-void SetEach(Cache& cache, Table& table, const Map& values)
+/// Gives back a batch's unfilled reserve on every way out of the batch: Done() when it
+/// completes, which passes on a failure to give the room back; the destructor when an
+/// exception leaves it (a sink's, a failed allocation), and then a failure to give the room
+/// back keeps it, the table valid either way, so that the exception under way is the one the
+/// caller gets.
+template <class Map> class UnfilledReserveGuard
 {
-    const bool reserved = ReserveEmpty(table, values.size());
-    for (const auto& [element, value] : values)
+public:
+    UnfilledReserveGuard(Map& table, bool reserved) noexcept : m_table(table), m_armed(reserved) {}
+    UnfilledReserveGuard(const UnfilledReserveGuard&) = delete;
+    UnfilledReserveGuard& operator=(const UnfilledReserveGuard&) = delete;
+    ~UnfilledReserveGuard()
     {
-        cache.Set(element, value);
+        if (m_armed)
+        {
+            try
+            {
+                ReleaseUnfilledReserve(m_table);
+            }
+            catch (const std::bad_alloc&)
+            {
+                // The room stays.
+            }
+        }
     }
-    if (reserved)
+
+    void Done()
     {
-        ReleaseUnfilledReserve(table);
+        if (m_armed)
+        {
+            m_armed = false;
+            ReleaseUnfilledReserve(m_table);
+        }
+    }
+
+private:
+    Map& m_table;
+    bool m_armed;
+};
+
+/// Whether `argument` is `held` itself, not a container equal to it.
+template <class Argument, class Held>
+bool IsSameObject(const Argument& argument, const Held& held) noexcept
+{
+    return static_cast<const void*>(std::addressof(argument)) ==
+           static_cast<const void*>(std::addressof(held));
+}
+
+/// Whether `argument` is one of the values `map` holds, such as one of a cache's lock groups.
+/// Linear in the map's size.
+template <class Argument, class Map>
+bool IsHeldValue(const Argument& argument, const Map& map) noexcept
+{
+    for (const auto& entry : map)
+    {
+        if (IsSameObject(argument, entry.second))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What a batch form walks: `argument` itself, or, when `held` (the argument is one of the
+/// cache's own containers, which the single-element operation, an override of it or a warning
+/// sink may change or free during the walk), a copy of it made in `copy` before the first
+/// step. Only that case pays for the copy.
+template <class Container>
+const Container& ArgumentAsCalled(const Container& argument, bool held,
+                                  std::optional<Container>& copy)
+{
+    if (!held)
+    {
+        return argument;
+    }
+    copy.emplace(argument);
+    return *copy;
+}
+
+/// Runs `loop(ownCalls)` once: with std::true_type when `cache` is exactly a `Cache`, so that
+/// the loop may call Cache's single-element operations directly (qualified, inlinable), which
+/// is what the virtual slots hold; with std::false_type otherwise, when a derived class may
+/// have overridden them and the loop must call through the slots. Decided once per batch
+/// call instead of once per entry.
+template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, Loop&& loop)
+{
+    if (IsExactlyOfClass(cache))
+    {
+        std::forward<Loop>(loop)(std::true_type{});
+    }
+    else
+    {
+        std::forward<Loop>(loop)(std::false_type{});
     }
 }
 
-/// Batch Delete: the cache's single-element Delete, through its virtual slot, in list order.
-template <class Cache> void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
+/// The cache's single-element Set, through its virtual slot, for each element and value of
+/// `entries` in their order.
+// Always through the slot: running the module's own Set in place for its own class, as the
+// batch Get and Delete do, measured slower in the same runs, for the batch Set replacing every
+// entry and, by where the code then sits, for the single Set too.
+template <class Cache, class Entries> void SetEntries(Cache& cache, const Entries& entries)
 {
-    for (const ElementId& element : elements)
+    for (const auto& [element, value] : entries)
     {
-        cache.Delete(element);
+        cache.Set(element, value);
     }
+}
+
+/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry the
+/// argument held when the call began, in its iteration order; `values` may be the cache's own
+/// table. Merges; never replaces the table. `table` is the cache's own table: when it is
+/// empty it can hold no more entries afterwards than the argument has, and gets room for them
+/// first; the room the stored entries leave unfilled is given back, also when the batch ends
+/// in an exception. (Counting the storable entries first would cost a walk over the
+/// argument.)
+template <class Cache, class Table, class Map>
+void SetEach(Cache& cache, Table& table, const Map& values)
+{
+    if (IsSameObject(values, table))
+    {
+        // The single Set, an override of it or a warning sink may change the table under
+        // the walk: walk its entries as they are now, in its order. It is not empty, so
+        // there is no reserve to make. (Built from the size, not from the iterator range,
+        // which would walk the table's nodes twice.)
+        std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries;
+        entries.reserve(values.size());
+        for (const auto& entry : values)
+        {
+            entries.emplace_back(entry);
+        }
+        SetEntries(cache, entries);
+        return;
+    }
+    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, values.size()));
+    SetEntries(cache, values);
+    reserve.Done();
+}
+
+/// Batch Delete: the cache's single-element Delete, as its virtual slot holds it, for each id the
+/// list held when the call began, in list order. `held`: the list is one of the cache's own
+/// containers.
+template <class Cache>
+void DeleteEach(Cache& cache, const std::vector<ElementId>& elements, bool held = false)
+{
+    std::optional<std::vector<ElementId>> copy;
+    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
+    WithOwnOrSlotCalls(cache,
+                       [&cache, &ids](auto ownCalls)
+                       {
+                           for (const ElementId& element : ids)
+                           {
+                               if constexpr (decltype(ownCalls)::value)
+                               {
+                                   cache.Cache::Delete(element);
+                               }
+                               else
+                               {
+                                   cache.Delete(element);
+                               }
+                           }
+                       });
 }
 
 struct IgnoreAnswer
@@ -130,25 +277,56 @@ struct IgnoreAnswer
     template <class Value> void operator()(const Value& /*answer*/) const noexcept {}
 };
 
-/// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
-/// cache's single-element Get, through its virtual slot, in `result` (a repeated id keeps
-/// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
-/// room for one entry per valid id first.
-template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
-void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
-                 OnAnswer onAnswer = {})
+/// The answer of Cache's single-element Get for a valid id: run in place when `OwnCalls` (the
+/// slot holds Cache's own Get), through the slot otherwise.
+template <class Cache, class Value, class OwnCalls>
+Value AnswerOf(const Cache& cache, const CacheValueRules<Value>& rules, const ElementId& element,
+               OwnCalls /*ownCalls*/)
 {
-    ReserveEmpty(result, static_cast<std::size_t>(
-                             std::count_if(elements.begin(), elements.end(), &IsValidElementId)));
-    for (const ElementId& element : elements)
+    if constexpr (OwnCalls::value)
     {
-        if (!IsValidElementId(element))
-        {
-            continue;
-        }
-        const auto answer = cache.Get(element);
-        result.insert_or_assign(element, answer);
-        onAnswer(answer);
+        return LookUpValid(cache.Cache::GetAll(), element, rules.notFound);
+    }
+    else
+    {
+        return cache.Get(element);
+    }
+}
+
+/// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
+/// cache's single-element Get, as its virtual slot holds it, in `result` (a repeated id keeps
+/// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
+/// room for one entry per valid id first; the room that repeated ids leave unfilled is given
+/// back. (An exception leaves `result` to be destroyed by the caller.) The ids walked are those the
+/// list held when the call began; `held`: the list is one of the cache's own containers.
+/// `rules` are those of Cache's single-element Get, so that a batch can run what that Get
+/// does with a valid id in its own loop.
+template <class Cache, class Value, class OnAnswer = IgnoreAnswer>
+void GetEachInto(const Cache& cache, const CacheValueRules<Value>& rules,
+                 const std::vector<ElementId>& elements, ElementMap<Value>& result,
+                 OnAnswer onAnswer = {}, bool held = false)
+{
+    std::optional<std::vector<ElementId>> copy;
+    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
+    const bool reserved = ReserveEmpty(
+        result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
+    WithOwnOrSlotCalls(cache,
+                       [&cache, &rules, &ids, &result, &onAnswer](auto ownCalls)
+                       {
+                           for (const ElementId& element : ids)
+                           {
+                               if (!IsValidElementId(element))
+                               {
+                                   continue;
+                               }
+                               const Value answer = AnswerOf(cache, rules, element, ownCalls);
+                               result.insert_or_assign(element, answer);
+                               onAnswer(answer);
+                           }
+                       });
+    if (reserved)
+    {
+        ReleaseUnfilledReserve(result);
     }
 }
 
@@ -156,13 +334,14 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements, Map
 /// so `result` may be the cache's own table: every answer is read before the table changes.
 /// When an allocation fails, `result` keeps its content. `result` keeps its maximum load
 /// factor, which the move would otherwise replace.
-template <class Cache, class Map, class OnAnswer = IgnoreAnswer>
-void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements, Map& result,
-                      OnAnswer onAnswer = {})
+template <class Cache, class Value, class OnAnswer = IgnoreAnswer>
+void GetEachReplacing(const Cache& cache, const CacheValueRules<Value>& rules,
+                      const std::vector<ElementId>& elements, ElementMap<Value>& result,
+                      OnAnswer onAnswer = {}, bool held = false)
 {
-    Map answers;
+    ElementMap<Value> answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto(cache, elements, answers, onAnswer);
+    GetEachInto(cache, rules, elements, answers, onAnswer, held);
     result = std::move(answers);
 }
 

@@ -1,0 +1,146 @@
+// What safety under re-entry costs. A batch Set given the cache's own table walks a copy of
+// it: beside it, the same batch given an equal table of its own, which walks the argument
+// itself. A warning reported to an installed sink is counted in and out of the sink, so that
+// the sink may be replaced while other threads use it: beside it, the bare work of building
+// the warning and calling the sink, from one thread and from four at once.
+
+#include "Suite.h"
+
+#include "zavo/DebugMessageMgr.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zavo::bench
+{
+namespace
+{
+
+constexpr int kWarningsPerBlock = 1000;
+
+PairedCase SetOfOwnTable(Workload& workload)
+{
+    CacheTables<IElementOwnerManager>& tables = workload.Owners();
+    IElementOwnerManager& cache = Opaque(*tables.module);
+    const ElementMap<long long>& equal = workload.OwnerMap();
+    // Neither run changes the table: every entry is set to the value it has.
+    return {static_cast<double>(workload.Size()),
+            {{run::kModule,
+              [&cache]
+              {
+                  return TimeOnce(
+                      NoPreparation, [&cache](Nothing) { cache.Set(cache.GetAll()); }, NoCleanUp);
+              }},
+             {"equal_table", [&cache, &equal]
+              {
+                  return TimeOnce(
+                      NoPreparation, [&cache, &equal](Nothing) { cache.Set(equal); }, NoCleanUp);
+              }}}};
+}
+
+/// Counts what it receives; installed nowhere: the bare run calls it itself.
+class CountingSink final : public IDebugWarningSink
+{
+public:
+    void OnDebugWarning(const DebugWarning& /*warning*/) override
+    {
+        m_count.fetch_add(1, std::memory_order_relaxed);
+    }
+
+private:
+    std::atomic<std::int64_t> m_count{0};
+};
+
+struct WarningTexts
+{
+    std::string file = "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
+    int line = 42;
+    std::string function = "zavo::ElementOwnerManager::Get";
+    std::wstring message = L"elementId不合法";
+    std::wstring author = L"cache-core";
+    std::wstring date = L"2024-01-01";
+};
+
+/// Reports kWarningsPerBlock warnings on each of `threads` threads at once, to the sink
+/// installed (the module's run) and to a sink called directly (the bare run); the threads
+/// are started and joined inside the timed block, in both runs alike.
+void RegisterWarningCase(const char* name, int threads)
+{
+    benchmark::RegisterBenchmark(
+        name,
+        [threads](benchmark::State& state)
+        {
+            static const WarningTexts texts;
+            static CountingSink bareSink;
+            static std::atomic<IDebugWarningSink*> bareSlot{&bareSink};
+            const DebugMessageMgr& manager = Opaque(*DebugMessageMgr::GetDebugMessageMgr());
+            auto repeat = [threads](auto once)
+            {
+                auto many = [once]
+                {
+                    for (int index = 0; index < kWarningsPerBlock; ++index)
+                    {
+                        once();
+                    }
+                };
+                return [threads, many]
+                {
+                    return TimeOnce(
+                        NoPreparation,
+                        [threads, many](Nothing)
+                        {
+                            if (threads == 1)
+                            {
+                                many();
+                                return;
+                            }
+                            std::vector<std::thread> running;
+                            running.reserve(static_cast<std::size_t>(threads));
+                            for (int thread = 0; thread < threads; ++thread)
+                            {
+                                running.emplace_back(many);
+                            }
+                            for (std::thread& finished : running)
+                            {
+                                finished.join();
+                            }
+                        },
+                        NoCleanUp);
+                };
+            };
+            RunPaired(state, static_cast<double>(threads) * kWarningsPerBlock,
+                      {{run::kModule,
+                        repeat(
+                            [&manager]
+                            {
+                                manager.ShowDebugWarn(texts.file, texts.line, texts.function,
+                                                      texts.message, texts.author, texts.date);
+                            }),
+                        1.0},
+                       {run::kBare,
+                        repeat(
+                            []
+                            {
+                                const DebugWarning warning{texts.file,     texts.line,
+                                                           texts.function, texts.message,
+                                                           texts.author,   texts.date};
+                                bareSlot.load(std::memory_order_acquire)->OnDebugWarning(warning);
+                            })}});
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kNanosecond);
+}
+
+} // namespace
+
+void RegisterReentryCases(const SuiteSizes& sizes)
+{
+    AddFamily("batch.set.own_table", sizes, sizes.largestBatch, &SetOfOwnTable);
+    RegisterWarningCase("warning.reported_to_a_sink", 1);
+    RegisterWarningCase("warning.reported_to_a_sink.from_4_threads", 4);
+}
+
+} // namespace zavo::bench
