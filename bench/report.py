@@ -83,10 +83,14 @@ BATCH_GET_REASON = (
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
     "batch.set.replacing_every_entry": (
-        "the single `Set`'s id and value tests: for the module's own class the batch loop runs "
-        "the single `Set` inlined (a derived class's goes through its virtual slot, so that an "
-        "override applies), tests included, where the bare loop and the floor insert directly; "
-        "in time the cost moves with the table's size and the machine."
+        "the interface's contract and the single `Set`'s tests: the batch `Set` calls the "
+        "single `Set` through its virtual slot for every entry (so that a derived class's "
+        "override applies), with the id and value tests, where the bare loop and the floor "
+        "insert directly. Running the module's own `Set` in place for its own class, as the "
+        "batch `Get` and `Delete` do, measured slower in the same runs and is not done. Since "
+        "the batch `Set` first tells whether its argument is the cache's own table (which it "
+        "then copies), these rows measure 0.1-0.2 higher than the build before that change in "
+        "the same runs, at 1,000 and 100,000 entries; why was not found."
     ),
     "batch.delete.every_entry": (
         "not the code: for the module's own class the batch loop erases as the floor's does "
