@@ -60,7 +60,7 @@ CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
 # Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
 # run of a case executing the same blocks); the report prints it for each missed family, in a
 # section that says it is written by hand and when it was measured.
-REASONS_MEASURED = "2026-12-24"
+REASONS_MEASURED = "2026-12-24 and 2026-12-25"
 SINGLE_REASON = (
     "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
     "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
