@@ -5,6 +5,7 @@
 //                                  (default 1000000)
 //   --zavo_memory_entries=N        entries of the memory cases; 0 leaves them out
 //                                  (default 1000000)
+// Without --benchmark_filter it runs kDefaultCases: every case but the opt-in families.
 
 #include "PairedRuns.h"
 #include "Suite.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +24,10 @@
 
 namespace
 {
+
+// The opt-in families: "context." (the owner table in other containers, which bench/run
+// adds) and "lever." (the choices of ElementIdHash, each beside the other choice).
+constexpr const char* kDefaultCases = "-^(context|lever)\\.";
 
 bool TakeFlag(std::string_view argument, std::string_view name, std::string& value)
 {
@@ -49,7 +55,15 @@ std::vector<std::int64_t> ParseSizes(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    const bool filtered =
+        std::any_of(argv + 1, argv + argc,
+                    [](const char* argument)
+                    { return std::string_view(argument).starts_with("--benchmark_filter"); });
     benchmark::Initialize(&argc, argv);
+    if (!filtered)
+    {
+        benchmark::SetBenchmarkFilter(kDefaultCases);
+    }
     zavo::bench::SuiteSizes sizes{{1000, 100000, 1000000}, 1000000, 1000000};
     int kept = 1;
     for (int index = 1; index < argc; ++index)

@@ -29,8 +29,9 @@ namespace zavo::bench
 /// the seconds of the work alone.
 using TimedBlock = std::function<double()>;
 
-/// One way of doing a case's work. The first run of a case is the module's; it is the one
-/// the benchmark's own time column reports and that every ratio divides.
+/// One way of doing a case's work. The first run of a case is the one the benchmark's own
+/// time column reports and that every ratio divides: the module's, but in the context
+/// families, which compare containers (the bare map's).
 struct Run
 {
     std::string name;

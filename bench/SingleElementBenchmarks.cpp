@@ -1,10 +1,11 @@
 // Single-element Get, Set and Delete of the module through its interface, beside the ABI
-// floor, the same work inlined on a bare map of the same entries, and the owner table in
-// other containers.
+// floor and the same work inlined on a bare map of the same entries; and, in the "context."
+// families, that bare map beside the owner table in other containers.
 
 #include "Suite.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zavo::bench
 {
@@ -19,125 +20,38 @@ std::size_t BlockSize(std::size_t size)
     return std::min<std::size_t>(500, size / 2);
 }
 
-template <class Table, class Key, class Value>
-Value FindOr(const Table& table, const Key& key, Value notFound)
+/// The ids of a case's blocks: each block the next `size` of `ids`, from a cursor that the
+/// case's runs share.
+struct IdBlocks
 {
-    const auto found = table.find(key);
-    return found == table.end() ? notFound : found->second;
-}
+    const std::vector<ElementId>& ids;
+    std::size_t size;
+    Cursor cursor = NewCursor();
+};
 
-/// Get of each query on the owner tables; `warnings` the module's per query.
-PairedCase OwnerGets(Workload& workload, const std::vector<ElementId>& queries, double warnings)
-{
-    const IElementOwnerManager& cache = Opaque(*workload.Owners().module);
-    const IElementOwnerManager& floor = Opaque(*workload.Owners().floor);
-    const ElementMap<long long>& map = workload.Owners().bare;
-    const StdHashMap& stdHash = workload.StdHashOwners();
-    const std::size_t block = BlockSize(workload.Size());
-    const Cursor cursor = NewCursor();
-    std::vector<Run> runs{
-        {run::kModule,
-         IdBlock(
-             queries, block, cursor,
-             [&cache](const ElementId& id) { benchmark::DoNotOptimize(cache.Get(id)); }, kNoUndo),
-         warnings},
-        {run::kFloor,
-         IdBlock(
-             queries, block, cursor,
-             [&floor](const ElementId& id) { benchmark::DoNotOptimize(floor.Get(id)); }, kNoUndo)},
-        {run::kBare,
-         IdBlock(
-             queries, block, cursor,
-             [&map](const ElementId& id) { benchmark::DoNotOptimize(FindOr(map, id, -1LL)); },
-             kNoUndo)},
-        {run::kStdHash, IdBlock(
-                            queries, block, cursor,
-                            [&stdHash](const ElementId& id)
-                            { benchmark::DoNotOptimize(FindOr(stdHash, id.AsInt64(), -1LL)); },
-                            kNoUndo)},
-    };
-#if ZAVO_BENCH_HAVE_ABSL
-    const AbslMap& absl = workload.AbslOwners();
-    runs.push_back({run::kAbsl, IdBlock(
-                                    queries, block, cursor,
-                                    [&absl](const ElementId& id)
-                                    { benchmark::DoNotOptimize(FindOr(absl, id.AsInt64(), -1LL)); },
-                                    kNoUndo)});
-#endif
-    return {static_cast<double>(block), std::move(runs)};
-}
+constexpr auto kSameId = [](const ElementId& id) { return id; };
+constexpr auto kIdValue = [](const ElementId& id) { return id.AsInt64(); };
 
-/// Get hits of another cache, beside its floor and its bare map.
-template <class Interface> PairedCase OtherGets(Workload& workload, CacheTables<Interface>& tables)
+/// Get of the id: through the interface, or inlined on a map, answering `notFound` for an id
+/// the map does not hold.
+template <class Value> struct GetValue
 {
-    const auto notFound = CacheDescription<Interface>::kNotFound;
-    const Interface& cache = Opaque(*tables.module);
-    const Interface& floor = Opaque(*tables.floor);
-    const auto& map = tables.bare;
-    const std::vector<ElementId>& queries = workload.ShuffledIds();
-    const std::size_t block = BlockSize(workload.Size());
-    const Cursor cursor = NewCursor();
-    return {
-        static_cast<double>(block),
-        {{run::kModule,
-          IdBlock(
-              queries, block, cursor,
-              [&cache](const ElementId& id) { benchmark::DoNotOptimize(cache.Get(id)); }, kNoUndo)},
-         {run::kFloor,
-          IdBlock(
-              queries, block, cursor,
-              [&floor](const ElementId& id) { benchmark::DoNotOptimize(floor.Get(id)); }, kNoUndo)},
-         {run::kBare, IdBlock(
-                          queries, block, cursor,
-                          [&map, notFound](const ElementId& id)
-                          { benchmark::DoNotOptimize(FindOr(map, id, notFound)); },
-                          kNoUndo)}}};
-}
-
-/// `Write` on each id of a block, then `undo(table, key, id)` on each, untimed, on every owner
-/// table: through the interface on the module's cache and the floor's (undone through
-/// GetAll), inlined on the bare map and on the other containers (keyed by the id's value).
-template <class Write, class Undo>
-PairedCase OwnerWrites(Workload& workload, CacheTables<IElementOwnerManager>& tables,
-                       const std::vector<ElementId>& ids, Write write, Undo undo)
-{
-    IElementOwnerManager& cache = Opaque(*tables.module);
-    IElementOwnerManager& floor = Opaque(*tables.floor);
-    ElementMap<long long>& moduleMap = tables.module->GetAll();
-    ElementMap<long long>& floorMap = tables.floor->GetAll();
-    ElementMap<long long>& map = tables.bare;
-    StdHashMap& stdHash = workload.StdHashOwners();
-    const std::size_t block = BlockSize(workload.Size());
-    const Cursor cursor = NewCursor();
-    std::vector<Run> runs{
-        {run::kModule, IdBlock(
-                           ids, block, cursor,
-                           [&cache, write](const ElementId& id) { write.interface(cache, id); },
-                           [&moduleMap, undo](const ElementId& id) { undo(moduleMap, id, id); })},
-        {run::kFloor, IdBlock(
-                          ids, block, cursor,
-                          [&floor, write](const ElementId& id) { write.interface(floor, id); },
-                          [&floorMap, undo](const ElementId& id) { undo(floorMap, id, id); })},
-        {run::kBare,
-         IdBlock(
-             ids, block, cursor, [&map, write](const ElementId& id) { write.map(map, id, id); },
-             [&map, undo](const ElementId& id) { undo(map, id, id); })},
-        {run::kStdHash,
-         IdBlock(
-             ids, block, cursor,
-             [&stdHash, write](const ElementId& id) { write.map(stdHash, id.AsInt64(), id); },
-             [&stdHash, undo](const ElementId& id) { undo(stdHash, id.AsInt64(), id); })},
-    };
-#if ZAVO_BENCH_HAVE_ABSL
-    AbslMap& absl = workload.AbslOwners();
-    runs.push_back(
-        {run::kAbsl, IdBlock(
-                         ids, block, cursor,
-                         [&absl, write](const ElementId& id) { write.map(absl, id.AsInt64(), id); },
-                         [&absl, undo](const ElementId& id) { undo(absl, id.AsInt64(), id); })});
-#endif
-    return {static_cast<double>(block), std::move(runs)};
-}
+    Value notFound;
+    template <class Interface> void interface(Interface& cache, const ElementId& id) const
+    {
+        benchmark::DoNotOptimize(cache.Get(id));
+    }
+    template <class Map, class Key>
+    void map(Map& table, const Key& key, const ElementId& /*id*/) const
+    {
+        const auto found = table.find(key);
+        benchmark::DoNotOptimize(found == table.end() ? notFound : found->second);
+    }
+};
+template <class Interface>
+constexpr GetValue<typename CacheDescription<Interface>::Value> kGet{
+    CacheDescription<Interface>::kNotFound};
+constexpr auto kGetOwner = kGet<IElementOwnerManager>;
 
 /// Set of the id's owner: through the interface, or inlined on a map.
 struct SetOwner
@@ -168,45 +82,125 @@ constexpr auto kRestore = [](auto& table, const auto& key, const ElementId& id)
 { table.insert_or_assign(key, OwnerOf(id)); };
 constexpr auto kKeep = [](auto& /*table*/, const auto& /*key*/, const ElementId& /*id*/) {};
 
+/// `operation` on each id of a block through `cache`'s interface, then `undo(table, id, id)`
+/// on each, untimed, on the table that GetAll gives.
+template <class Interface, class Operation, class Undo>
+Run ThroughInterface(const char* name, Interface& cache, const IdBlocks& blocks,
+                     Operation operation, Undo undo, double warnings = 0)
+{
+    Interface& opaque = Opaque(cache);
+    auto& table = cache.GetAll();
+    return {name,
+            IdBlock(
+                blocks.ids, blocks.size, blocks.cursor,
+                [&opaque, operation](const ElementId& id) { operation.interface(opaque, id); },
+                [&table, undo](const ElementId& id) { undo(table, id, id); }),
+            warnings};
+}
+
+/// `operation` on each id of a block inlined on `table`, keyed by `keyOf(id)`, then
+/// `undo(table, key, id)` on each, untimed.
+template <class Table, class KeyOf, class Operation, class Undo>
+Run Inlined(const char* name, Table& table, KeyOf keyOf, const IdBlocks& blocks,
+            Operation operation, Undo undo)
+{
+    return {name, IdBlock(
+                      blocks.ids, blocks.size, blocks.cursor,
+                      [&table, keyOf, operation](const ElementId& id)
+                      { operation.map(table, keyOf(id), id); },
+                      [&table, keyOf, undo](const ElementId& id) { undo(table, keyOf(id), id); })};
+}
+
+/// The operation on the module's cache (`warnings` per operation), the floor's and the bare
+/// map of `tables`.
+template <class Interface, class Operation, class Undo>
+PairedCase OnCaches(Workload& workload, CacheTables<Interface>& tables,
+                    const std::vector<ElementId>& ids, Operation operation, Undo undo,
+                    double warnings = 0)
+{
+    const IdBlocks blocks{ids, BlockSize(workload.Size())};
+    return {static_cast<double>(blocks.size),
+            {ThroughInterface(run::kModule, *tables.module, blocks, operation, undo, warnings),
+             ThroughInterface(run::kFloor, *tables.floor, blocks, operation, undo),
+             Inlined(run::kBare, tables.bare, kSameId, blocks, operation, undo)}};
+}
+
+/// The operation on the bare owner map `bare` and on the owner table in other containers,
+/// keyed by the id's value.
+template <class Operation, class Undo>
+PairedCase OnContainers(Workload& workload, ElementMap<long long>& bare,
+                        const std::vector<ElementId>& ids, Operation operation, Undo undo)
+{
+    const IdBlocks blocks{ids, BlockSize(workload.Size())};
+    std::vector<Run> runs{
+        Inlined(run::kBare, bare, kSameId, blocks, operation, undo),
+        Inlined(run::kStdHash, workload.StdHashOwners(), kIdValue, blocks, operation, undo)};
+#if ZAVO_BENCH_HAVE_ABSL
+    runs.push_back(Inlined(run::kAbsl, workload.AbslOwners(), kIdValue, blocks, operation, undo));
+#endif
+    return {static_cast<double>(blocks.size), std::move(runs)};
+}
+
+using TablesOf = CacheTables<IElementOwnerManager>& (Workload::*)();
+using IdsOf = const std::vector<ElementId>& (Workload::*)();
+
+/// The family `name` of the operation on the owner tables, and its twin "context.<name>".
+template <class Operation, class Undo>
+void AddOwnerFamilies(const std::string& name, const SuiteSizes& sizes, std::int64_t all,
+                      TablesOf tables, IdsOf ids, Operation operation, Undo undo)
+{
+    AddFamily(
+        name, sizes, all,
+        [=](Workload& workload)
+        { return OnCaches(workload, (workload.*tables)(), (workload.*ids)(), operation, undo); });
+    AddFamily("context." + name, sizes, all,
+              [=](Workload& workload) {
+                  return OnContainers(workload, (workload.*tables)().bare, (workload.*ids)(),
+                                      operation, undo);
+              });
+}
+
+/// The family `name` of Get hits on the tables of another cache.
+template <class Interface>
+void AddGetHits(const std::string& name, const SuiteSizes& sizes, std::int64_t all,
+                CacheTables<Interface>& (Workload::*tables)())
+{
+    AddFamily(name, sizes, all,
+              [tables](Workload& workload)
+              {
+                  return OnCaches(workload, (workload.*tables)(), workload.ShuffledIds(),
+                                  kGet<Interface>, kKeep);
+              });
+}
+
 } // namespace
 
 void RegisterSingleElementCases(const SuiteSizes& sizes)
 {
     const std::int64_t all =
         sizes.sizes.empty() ? 0 : *std::max_element(sizes.sizes.begin(), sizes.sizes.end());
-    AddFamily("get.hit", sizes, all,
-              [](Workload& workload) { return OwnerGets(workload, workload.ShuffledIds(), 0); });
-    AddFamily("get.miss", sizes, all,
-              [](Workload& workload) { return OwnerGets(workload, workload.AbsentIds(), 0); });
+    AddOwnerFamilies("get.hit", sizes, all, &Workload::Owners, &Workload::ShuffledIds, kGetOwner,
+                     kKeep);
+    AddOwnerFamilies("get.miss", sizes, all, &Workload::Owners, &Workload::AbsentIds, kGetOwner,
+                     kKeep);
     // The module warns of each invalid id, work that the floor and the bare map do not do.
     AddFamily("get.invalid_id_warns", sizes, all,
-              [](Workload& workload) { return OwnerGets(workload, workload.InvalidIds(), 1); });
+              [](Workload& workload) {
+                  return OnCaches(workload, workload.Owners(), workload.InvalidIds(), kGetOwner,
+                                  kKeep, 1);
+              });
     // Fresh ids in rotating blocks: each block inserts ids that no block has inserted just
     // before, and is removed again, untimed, so that the table stays at its size.
-    AddFamily("set.insert_fresh_ids", sizes, all,
-              [](Workload& workload)
-              {
-                  return OwnerWrites(workload, workload.ScratchOwners(), workload.AbsentIds(),
-                                     SetOwner{}, kErase);
-              });
-    AddFamily("set.replace", sizes, all,
-              [](Workload& workload) {
-                  return OwnerWrites(workload, workload.Owners(), workload.ShuffledIds(),
-                                     SetOwner{}, kKeep);
-              });
+    AddOwnerFamilies("set.insert_fresh_ids", sizes, all, &Workload::ScratchOwners,
+                     &Workload::AbsentIds, SetOwner{}, kErase);
+    AddOwnerFamilies("set.replace", sizes, all, &Workload::Owners, &Workload::ShuffledIds,
+                     SetOwner{}, kKeep);
     // Each block deletes stored ids, and puts them back untimed.
-    AddFamily("delete.stored_ids", sizes, all,
-              [](Workload& workload)
-              {
-                  return OwnerWrites(workload, workload.ScratchOwners(), workload.ShuffledIds(),
-                                     DeleteOwner{}, kRestore);
-              });
-    AddFamily("get.hit.occupant_cache", sizes, all,
-              [](Workload& workload) { return OtherGets(workload, workload.Occupants()); });
-    AddFamily("get.hit.version_cache", sizes, all,
-              [](Workload& workload) { return OtherGets(workload, workload.Versions()); });
-    AddFamily("get.hit.edit_privilege_cache", sizes, all,
-              [](Workload& workload) { return OtherGets(workload, workload.EditPrivileges()); });
+    AddOwnerFamilies("delete.stored_ids", sizes, all, &Workload::ScratchOwners,
+                     &Workload::ShuffledIds, DeleteOwner{}, kRestore);
+    AddGetHits("get.hit.occupant_cache", sizes, all, &Workload::Occupants);
+    AddGetHits("get.hit.version_cache", sizes, all, &Workload::Versions);
+    AddGetHits("get.hit.edit_privilege_cache", sizes, all, &Workload::EditPrivileges);
 }
 
 } // namespace zavo::bench

@@ -137,8 +137,9 @@ template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
 
 // The three tables are filled one id at a time each in turn, so that their nodes interleave
 // on the heap and none gets better memory than the others: filled one table after the other,
-// the first one built takes the chunks that earlier work freed, and its walks were 15% slower
-// at 1,000 entries than those of the tables built after it.
+// the first one built takes the chunks that earlier work freed, and its walks were slower
+// than those of the tables built after it, as reverse_lookup.owner_cache at 1,000 entries
+// showed.
 template <class Cache, class Interface, class ValueOf>
 CacheTables<Interface> MakeTables(std::unique_ptr<Interface> floor,
                                   const std::vector<ElementId>& ids, ValueOf valueOf)

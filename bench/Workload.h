@@ -143,14 +143,6 @@ template <class T> T& Opaque(T& object)
     return *pointer;
 }
 
-/// A zero the compiler cannot see through.
-inline std::uint64_t OpaqueZero()
-{
-    std::uint64_t zero = 0;
-    asm volatile("" : "+r"(zero));
-    return zero;
-}
-
 /// The compiler must compute `value`: it is read here.
 template <class T> void KeepScalar(T value)
 {

@@ -18,8 +18,12 @@ import os
 import re
 
 import matplotlib
+import matplotlib.ticker
 
 matplotlib.use("svg")
+# Text stays text and ids stay the same from run to run, so that a regenerated plot's diff
+# shows what the run changed.
+matplotlib.rcParams.update({"svg.fonttype": "none", "svg.hashsalt": "zavo-bench"})
 import matplotlib.pyplot as plt  # noqa: E402
 
 # Family -> (counter, comparison, limit, what the limit is against). The counter is the
@@ -56,7 +60,7 @@ CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
 # Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
 # run of a case executing the same blocks); the report prints it for each missed family, in a
 # section that says it is written by hand and when it was measured.
-REASONS_MEASURED = "2026-12-24"
+REASONS_MEASURED = "2026-12-24 and 2026-12-25"
 SINGLE_REASON = (
     "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
     "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
@@ -260,6 +264,29 @@ def context_table(rows):
     return lines
 
 
+def size_axis(axis, sizes):
+    """A log axis of table sizes with a tick at each size and no minor ticks."""
+    axis.set_xscale("log")
+    axis.set_xticks(sizes, [size_text(size) for size in sizes])
+    axis.xaxis.set_minor_locator(matplotlib.ticker.NullLocator())
+    axis.set_xlabel("entries in the table (dashed: scattered ids)", fontsize=8)
+
+
+def save(figure, path):
+    figure.tight_layout()
+    figure.savefig(path, metadata={"Date": None, "Creator": None})
+    plt.close(figure)
+
+
+def plot_lines(axis, sizes, get, colour, label):
+    """get(size, kind) against size, one line per id kind (dashed: scattered ids)."""
+    for kind, style in ((0, "-"), (1, "--")):
+        points = [(s, get(s, kind)) for s in sizes if get(s, kind) is not None]
+        if points:
+            axis.plot(*zip(*points), style, marker="o", color=colour,
+                      label=label if kind == 0 else None)
+
+
 def plot_ratios(rows, path):
     groups = [
         ("single-element: module / ABI floor", "module/floor",
@@ -272,33 +299,32 @@ def plot_ratios(rows, path):
     figure, axes = plt.subplots(1, len(groups), figsize=(15, 4.8), sharey=False)
     colours = plt.get_cmap("tab10")
     for axis, (title, counter, families) in zip(axes, groups):
+        sizes = sorted({s for family in families for s in sizes_of(rows, family)})
         for index, family in enumerate(families):
-            sizes = sizes_of(rows, family)
-            for kind, style in ((0, "-"), (1, "--")):
-                points = [(s, value(rows, family, s, kind, counter)) for s in sizes]
-                points = [(s, v) for s, v in points if v is not None]
-                if points:
-                    axis.plot([p[0] for p in points], [p[1] for p in points], style,
-                              marker="o", color=colours(index % 10),
-                              label=family if kind == 0 else None)
+            plot_lines(axis, sizes, lambda s, k, f=family: value(rows, f, s, k, counter),
+                       colours(index % 10), family)
         for limit in sorted({TARGETS[family][2] for family in families}):
             axis.axhline(limit, color="black", linewidth=0.8)
         axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
-        axis.set_xscale("log")
-        axis.set_xlabel("entries in the table (dashed: scattered ids; black: the targets)")
-        axis.set_ylabel(counter)
+        size_axis(axis, sizes)
+        axis.set_ylabel(counter + " (black: the targets)")
         axis.set_title(title, fontsize=10)
         if axis.get_legend_handles_labels()[0]:
             axis.legend(fontsize=6)
-    figure.tight_layout()
-    figure.savefig(path)
-    plt.close(figure)
+    save(figure, path)
 
 
 def plot_times(rows, path):
-    families = [f for f in families_in(rows)
-                if any(value(rows, f, s, 0, "std_hash_ns") is not None for s in sizes_of(rows, f))]
+    """Every run's time, for each family that has other containers beside it, in its own runs
+    or in its "context." twin."""
     runs = ["module", "floor", "bare", "std_hash", "absl"]
+
+    def ns(family, size, kind, run):
+        own = value(rows, family, size, kind, run + "_ns")
+        return value(rows, "context." + family, size, kind, run + "_ns") if own is None else own
+
+    families = [f for f in families_in(rows) if not f.startswith("context.")
+                and any(ns(f, s, 0, "std_hash") is not None for s in sizes_of(rows, f))]
     if not families:
         return
     columns = 3
@@ -306,25 +332,21 @@ def plot_times(rows, path):
     figure, axes = plt.subplots(lines, columns, figsize=(15, 4.2 * lines), squeeze=False)
     colours = plt.get_cmap("tab10")
     for axis, family in zip(axes.flat, families):
+        sizes = sizes_of(rows, family)
         for index, run in enumerate(runs):
-            for kind, style in ((0, "-"), (1, "--")):
-                sizes = sizes_of(rows, family)
-                points = [(s, value(rows, family, s, kind, run + "_ns")) for s in sizes]
-                points = [(s, v) for s, v in points if v is not None]
-                if points:
-                    axis.plot([p[0] for p in points], [p[1] for p in points], style, marker="o",
-                              color=colours(index), label=run if kind == 0 else None)
-        axis.set_xscale("log")
+            plot_lines(axis, sizes, lambda s, k, r=run: ns(family, s, k, r), colours(index), run)
         axis.set_yscale("log")
-        axis.set_xlabel("entries in the table (dashed: scattered ids)")
+        axis.yaxis.set_major_locator(matplotlib.ticker.LogLocator(subs=(1.0, 2.0, 5.0)))
+        axis.yaxis.set_major_formatter(matplotlib.ticker.FormatStrFormatter("%g"))
+        axis.yaxis.set_minor_locator(matplotlib.ticker.NullLocator())
+        size_axis(axis, sizes)
         axis.set_ylabel("ns per operation")
         axis.set_title(family, fontsize=10)
         axis.legend(fontsize=7)
     for axis in list(axes.flat)[len(families):]:
         axis.axis("off")
-    figure.tight_layout()
-    figure.savefig(path)
-    plt.close(figure)
+    save(figure, path)
+
 
 SUMMARY_BEGIN = "<!-- bench/report.py writes the five lines below from the run of docs/performance.md -->"
 SUMMARY_END = "<!-- end of the lines bench/report.py writes -->"
@@ -401,12 +423,9 @@ def main():
         "# Performance",
         "",
         "What each cache operation costs against the least any implementation of its interface "
-        "can cost, measured by the benchmark suite in `bench/` and written here by "
-        "`bench/report.py` from one run of `bench/run`: the machine and the command, one row per "
-        "operation and size with its ratios and target, the memory and allocation rows, the "
-        "context cases, and two plots. Every figure below comes from that one run, but those "
-        "of the last section, which is written by hand; the page is regenerated, never edited "
-        "by hand, and the targets are those of the script.",
+        "can cost, written by `bench/report.py` from one run of `bench/run` and never edited by "
+        "hand. Every figure comes from that run but those of the last section, written by "
+        "hand.",
         "",
         "## The run",
         "",
@@ -418,9 +437,8 @@ def main():
     ]
     if arguments.note:
         text.append("- %s" % arguments.note)
-    text.append(
-        "- the machine is shared: a load average above 1 means other work ran beside the "
-        "benchmarks; the paired ratios cancel most of it, not all")
+    text.append("- a load average above 1: other work ran beside the benchmarks, which the "
+                "paired ratios cancel in part")
     text += [
         "",
         "## How it is measured",
@@ -430,16 +448,20 @@ def main():
         "blocks taken in turn within one benchmark: *module* (the cache through its interface, "
         "in its shared library), *floor* (`bench/floor/`: the fastest implementation of the same "
         "interface, in a shared library of its own built with the module's flags: a `Get` only "
-        "finds, a `Set` only inserts or assigns), *bare* (the same work inlined on the cache's "
-        "own `ElementMap`), and for context `std::unordered_map` with `std::hash` and "
-        "`absl::flat_hash_map`. One benchmark iteration is a round in which each run goes first "
+        "finds, a `Set` only inserts or assigns) and *bare* (the same work inlined on the cache's "
+        "own `ElementMap`). One benchmark iteration is a round in which each run goes first "
         "once; *module/floor* and *module/bare* are the median over the rounds of the module's "
-        "time over the other's. A case fails (`SkipWithError`) when a run issues other than its "
-        "exact number of debug warnings. Inserts take fresh ids in rotating blocks, each block "
-        "removed again untimed. Allocations are counted by the test instruments' allocation "
-        "hook (`tests/instruments/`) in one untimed pass before the timed rounds; the hook "
-        "replaces operator new for the whole program, so every run's allocations pay its "
-        "process totals alike.",
+        "time over the other's. A case fails when a run issues other than its exact number of "
+        "debug warnings. Inserts take fresh ids in rotating blocks, each block removed again "
+        "untimed. Allocations are counted in one untimed pass before the timed rounds. The "
+        "`context.` families put the bare map beside `std::unordered_map` with `std::hash` and "
+        "`absl::flat_hash_map`, shown in the time plot.",
+    ]
+    if not any(family.startswith("lever.") for family in families_in(rows)):
+        text[-1] += (" The hash-lever cases (`lever.`, `platform/include/zavo/ElementIdHash.h`) "
+                     "are not in this run; `bench/run --benchmark_filter='^lever\\.'` reports "
+                     "them.")
+    text += [
         "",
         "## Targets",
         "",

@@ -35,8 +35,10 @@ struct ElementIdHash
     // an unordered_map whose hash may throw, which makes each node larger. The stored code
     // makes lookups faster (a walk along a bucket chain compares stored codes instead of
     // hashing each key again), but it would break the bound on heap bytes per entry; memory
-    // wins. Measured by the benchmark cases lever.noexcept.hit and lever.noexcept.miss and
-    // the memory report; the figures are in docs/performance.md.
+    // wins. Decided by the benchmark cases lever.noexcept.hit and lever.noexcept.miss, and
+    // the throwing_hash column of memory_per_entry.owner_table_in_other_containers. The
+    // lever cases are out of the default run; they run with
+    // bench/run --benchmark_filter='^lever\.'
     /// The FNV-1a hash of the id's value, as above; the same in every process.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
     {
@@ -54,8 +56,8 @@ struct ElementIdHash
             // four steps are four bare multiplications by the prime, which make one
             // multiplication by its fourth power. Same result to the bit, with a chain of
             // five dependent multiplications instead of eight; ids of 63 bits pay one
-            // predictable branch. Measured by the benchmark cases lever.fold.* (figures in
-            // docs/performance.md).
+            // predictable branch. Decided by the benchmark cases lever.fold.hit and
+            // lever.fold.miss, run as the noexcept cases above.
             return hash * kPrimeToTheFourth;
         }
         for (unsigned byteIndex = 4; byteIndex < 8; ++byteIndex)
