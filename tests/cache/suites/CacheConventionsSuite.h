@@ -185,9 +185,11 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
 // The result gets room for every valid id of the list before the first answer; a list of
 // one id many times over must not leave that room in a one-entry map, nor, through the
 // filling form, in the cache's own table, where every Clear would then pay for it.
+// A million copies left a million buckets, as ten million left ten million: the room grows
+// with the list, so a million shows it and stays inside the test's time under valgrind.
 TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats)
 {
-    constexpr std::size_t kRepeats = 10'000'000;
+    constexpr std::size_t kRepeats = 1'000'000;
     constexpr std::size_t kFewBuckets = 64;
     this->api.Set(ElementId(7), this->S(0));
     const std::vector<ElementId> repeated(kRepeats, ElementId(7));
