@@ -246,6 +246,83 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForm
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
+// A batch Set of a changed copy of the table (entries in the table's own order), of one with
+// refused and new entries among them, and of one in another order, with a sink that removes
+// entries as it is warned: the table ends as the single Set of each entry in turn leaves it.
+TYPED_TEST_P(CacheConventionsTest, BatchSetOfAChangedCopyOfTheTableStoresWhatEachSingleSetWould)
+{
+    using Value = typename TypeParam::Value;
+    constexpr std::int64_t kEntries = 2000;
+    // The n-th warning removes element 7n mod kEntries.
+    const auto eraseOnWarning = [](ElementMap<Value>& map, std::int64_t warned)
+    { map.erase(ElementId(7 * warned % kEntries)); };
+    struct ErasingSink final : ScopedWarningSink
+    {
+        ErasingSink(ElementMap<Value>& table, decltype(eraseOnWarning) erase)
+            : table(table), erase(erase)
+        {
+        }
+        void OnDebugWarning(const DebugWarning& /*warning*/) override { erase(table, ++warned); }
+        ElementMap<Value>& table;
+        decltype(eraseOnWarning) erase;
+        std::int64_t warned = 0;
+    };
+    auto& table = this->api.GetAll();
+    const auto fill = [&table, this]
+    {
+        table.clear();
+        for (std::int64_t id = 0; id < kEntries; ++id)
+        {
+            table.emplace(ElementId(id), this->S(static_cast<int>(id % 3)));
+        }
+    };
+    fill();
+    ElementMap<Value> changed = table; // the table's order
+    for (auto& [element, value] : changed)
+    {
+        value = this->S(static_cast<int>(element.AsInt64() % 3) + 1);
+    }
+    ElementMap<Value> withRefused = changed;
+    for (std::int64_t id = 0; id < kEntries; id += 97)
+    {
+        withRefused.erase(ElementId(id));
+        withRefused.emplace(ElementId(-1 - id), this->S(0));
+        if constexpr (TypeParam::kRefusedValue.has_value())
+        {
+            withRefused.at(ElementId(id + 1)) = TypeParam::kNotFound;
+        }
+        withRefused.emplace(ElementId(kEntries + id), this->S(2));
+    }
+    ElementMap<Value> otherOrder;
+    for (std::int64_t id = kEntries + 100; id-- > 0;)
+    {
+        otherOrder.emplace(ElementId(id), this->S(static_cast<int>(id % 2)));
+    }
+    for (const auto* argument : {&changed, &withRefused, &otherOrder})
+    {
+        fill();
+        ElementMap<Value> expected = table;
+        std::int64_t warned = 0;
+        for (const auto& [element, value] : *argument)
+        {
+            const bool refused = element.AsInt64() < 0 || (TypeParam::kRefusedValue.has_value() &&
+                                                           value == TypeParam::kNotFound);
+            if (refused)
+            {
+                eraseOnWarning(expected, ++warned);
+            }
+            else
+            {
+                expected.insert_or_assign(element, value);
+            }
+        }
+        ErasingSink sink(table, eraseOnWarning);
+        this->api.Set(*argument);
+        EXPECT_EQ(sink.warned, warned);
+        EXPECT_EQ(table, expected) << argument->size();
+    }
+}
+
 TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
 {
     this->api.Set(ElementId(7), this->S(0));
@@ -468,6 +545,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
     BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
     BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats, BatchFormsOnALargeTableAgreeWithTheSingleForms,
+    BatchSetOfAChangedCopyOfTheTableStoresWhatEachSingleSetWould,
     DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
     CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
     QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,

@@ -2,6 +2,7 @@
 
 #include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheWarning.h"
+#include "CollaborationCache/internal/CompilerHints.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -32,18 +33,27 @@ inline bool IsValidElementId(const ElementId& element) noexcept
     return element.AsInt64() >= 0;
 }
 
+/// Whether the single-element Set stores `value` under `element` without a warning: the id is
+/// valid and the value is not one that Set refuses.
+template <class Value>
+bool IsStorable(const ElementId& element, const Value& value, const CacheValueRules<Value>& rules)
+{
+    return IsValidElementId(element) &&
+           (rules.refusedValueMessage == nullptr || value != rules.notFound);
+}
+
 /// Single-element Set: an invalid id, then a refused value, is reported once and stores
 /// nothing; any other value is stored under the element, replacing an earlier one.
 template <class Value>
 void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
-                  const CacheValueRules<Value>& rules, const WarningSite& site)
+                  const CacheValueRules<Value>& rules, WarningSite site)
 {
     if (!IsValidElementId(element))
     {
         ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return;
     }
-    if (rules.refusedValueMessage != nullptr && value == rules.notFound)
+    if (!IsStorable(element, value, rules))
     {
         ReportWarning(site.file, site.line, site.function, rules.refusedValueMessage, rules.author);
         return;
@@ -63,7 +73,7 @@ Value LookUpValid(const ElementMap<Value>& map, const ElementId& element, Value 
 /// reads as not found silently.
 template <class Value>
 Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
-                    const CacheValueRules<Value>& rules, const WarningSite& site)
+                    const CacheValueRules<Value>& rules, WarningSite site)
 {
     if (!IsValidElementId(element))
     {
@@ -204,28 +214,48 @@ template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, L
     }
 }
 
-/// The cache's single-element Set, through its virtual slot, for each element and value of
-/// `entries` in their order.
-// Always through the slot: running the module's own Set in place for its own class, as the
-// batch Get and Delete do, measured slower in the same runs, for the batch Set replacing every
-// entry and, by where the code then sits, for the single Set too.
-template <class Cache, class Entries> void SetEntries(Cache& cache, const Entries& entries)
+/// The cache's single-element Set, as its virtual slot holds it, for each element and value of
+/// `entries` in their order. When the slot holds Cache's own Set, what it does with a storable
+/// entry is run in place on `table`, and only the entries it warns about go through it.
+template <class Cache, class Value, class Entries>
+void SetEntries(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Value>& table,
+                const Entries& entries)
 {
-    for (const auto& [element, value] : entries)
-    {
-        cache.Set(element, value);
-    }
+    WithOwnOrSlotCalls(cache,
+                       [&cache, &rules, &table, &entries](auto ownCalls) ZAVO_CACHE_FLATTEN
+                       {
+                           for (const auto& [element, value] : entries)
+                           {
+                               if constexpr (decltype(ownCalls)::value)
+                               {
+                                   if (IsStorable(element, value, rules)) [[likely]]
+                                   {
+                                       table.insert_or_assign(element, value);
+                                   }
+                                   else
+                                   {
+                                       cache.Cache::Set(element, value);
+                                   }
+                               }
+                               else
+                               {
+                                   cache.Set(element, value);
+                               }
+                           }
+                       });
 }
 
-/// Batch Set: the cache's single-element Set, through its virtual slot, for each entry the
+/// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
 /// argument held when the call began, in its iteration order; `values` may be the cache's own
-/// table. Merges; never replaces the table. `table` is the cache's own table: when it is
+/// table; `rules` are those of Cache's single-element Set. Merges; never replaces the table.
+/// `table` is the cache's own table: when it is
 /// empty it can hold no more entries afterwards than the argument has, and gets room for them
 /// first; the room the stored entries leave unfilled is given back, also when the batch ends
 /// in an exception. (Counting the storable entries first would cost a walk over the
 /// argument.)
-template <class Cache, class Table, class Map>
-void SetEach(Cache& cache, Table& table, const Map& values)
+template <class Cache, class Value, class Map>
+void SetEach(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Value>& table,
+             const Map& values)
 {
     if (IsSameObject(values, table))
     {
@@ -239,11 +269,11 @@ void SetEach(Cache& cache, Table& table, const Map& values)
         {
             entries.emplace_back(entry);
         }
-        SetEntries(cache, entries);
+        SetEntries(cache, rules, table, entries);
         return;
     }
-    UnfilledReserveGuard<Table> reserve(table, ReserveEmpty(table, values.size()));
-    SetEntries(cache, values);
+    UnfilledReserveGuard<ElementMap<Value>> reserve(table, ReserveEmpty(table, values.size()));
+    SetEntries(cache, rules, table, values);
     reserve.Done();
 }
 
