@@ -33,14 +33,26 @@ inline bool IsValidElementId(const ElementId& element) noexcept
     return element.AsInt64() >= 0;
 }
 
-/// Whether the single-element Set stores `value` under `element` without a warning: the id is
-/// valid and the value is not one that Set refuses.
-template <class Value>
-bool IsStorable(const ElementId& element, const Value& value, const CacheValueRules<Value>& rules)
+/// Whether the single-element Set stores a value under an element without a warning: the id
+/// is valid and the value is not one that Set refuses. Holds what it tests by value, so that
+/// a loop keeps it in registers instead of loading the rules again for every entry.
+template <class Value> class StorableTest
 {
-    return IsValidElementId(element) &&
-           (rules.refusedValueMessage == nullptr || value != rules.notFound);
-}
+public:
+    explicit StorableTest(const CacheValueRules<Value>& rules) noexcept
+        : m_refusesNotFound(rules.refusedValueMessage != nullptr), m_notFound(rules.notFound)
+    {
+    }
+
+    bool operator()(const ElementId& element, const Value& value) const noexcept
+    {
+        return IsValidElementId(element) && !(m_refusesNotFound && value == m_notFound);
+    }
+
+private:
+    bool m_refusesNotFound;
+    Value m_notFound;
+};
 
 /// Single-element Set: an invalid id, then a refused value, is reported once and stores
 /// nothing; any other value is stored under the element, replacing an earlier one.
@@ -53,7 +65,7 @@ void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
         ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return;
     }
-    if (!IsStorable(element, value, rules))
+    if (!StorableTest<Value>(rules)(element, value))
     {
         ReportWarning(site.file, site.line, site.function, rules.refusedValueMessage, rules.author);
         return;
@@ -224,11 +236,12 @@ void SetEntries(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Va
     WithOwnOrSlotCalls(cache,
                        [&cache, &rules, &table, &entries](auto ownCalls) ZAVO_CACHE_FLATTEN
                        {
+                           const StorableTest<Value> isStorable(rules);
                            for (const auto& [element, value] : entries)
                            {
                                if constexpr (decltype(ownCalls)::value)
                                {
-                                   if (IsStorable(element, value, rules)) [[likely]]
+                                   if (isStorable(element, value)) [[likely]]
                                    {
                                        table.insert_or_assign(element, value);
                                    }
