@@ -39,18 +39,7 @@ TARGETS = {
     "get.hit.version_cache": SINGLE,
     "get.hit.edit_privilege_cache": SINGLE,
     "batch.set.into_empty_cache": ("module/bare", "<", 1.00, "bare loop, no reserve"),
-    "batch.set.replacing_every_entry": (
-        "the id and value tests of the single `Set`, which the bare loop and the floor do not "
-        "make. For its own class the batch `Set` stores each storable entry in place (a derived "
-        "class's goes through its virtual slot), in a loop flattened so that GCC inlines the "
-        "node lookup there; callgrind still counts more instructions for the module than for "
-        "the floor over the same blocks of 1,000 entries: 765 k against 571 k on dense ids, "
-        "386 k against 324 k on scattered ids. Tried and not kept: taking an argument in the "
-        "table's own order as a shortcut (each entry compared with the successor of the one "
-        "before), 0.5-0.86 of the bare loop at 1,000 entries but 1.6-2.6 at 100,000 and "
-        "1,000,000, where stepping through the table's nodes waits on each miss in turn while "
-        "the bare loop's lookups overlap."
-    ),
+    "batch.set.replacing_every_entry": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.delete.every_entry": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.returning.owner_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.filling.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
@@ -94,14 +83,16 @@ BATCH_GET_REASON = (
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
     "batch.set.replacing_every_entry": (
-        "the interface's contract and the single `Set`'s tests: the batch `Set` calls the "
-        "single `Set` through its virtual slot for every entry (so that a derived class's "
-        "override applies), with the id and value tests, where the bare loop and the floor "
-        "insert directly. Running the module's own `Set` in place for its own class, as the "
-        "batch `Get` and `Delete` do, measured slower in the same runs and is not done. Since "
-        "the batch `Set` first tells whether its argument is the cache's own table (which it "
-        "then copies), these rows measure 0.1-0.2 higher than the build before that change in "
-        "the same runs, at 1,000 and 100,000 entries; why was not found."
+        "the id and value tests of the single `Set`, which the bare loop and the floor do not "
+        "make. For its own class the batch `Set` stores each storable entry in place (a derived "
+        "class's goes through its virtual slot), in a loop flattened so that GCC inlines the "
+        "node lookup there; callgrind still counts more instructions for the module than for "
+        "the floor over the same blocks of 1,000 entries: 765 k against 571 k on dense ids, "
+        "386 k against 324 k on scattered ids. Tried and not kept: taking an argument in the "
+        "table's own order as a shortcut (each entry compared with the successor of the one "
+        "before), 0.5-0.86 of the bare loop at 1,000 entries but 1.6-2.6 at 100,000 and "
+        "1,000,000, where stepping through the table's nodes waits on each miss in turn while "
+        "the bare loop's lookups overlap."
     ),
     "batch.delete.every_entry": (
         "not the code: for the module's own class the batch loop erases as the floor's does "
