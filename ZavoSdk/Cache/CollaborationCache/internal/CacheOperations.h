@@ -46,7 +46,13 @@ public:
 
     bool operator()(const ElementId& element, const Value& value) const noexcept
     {
-        return IsValidElementId(element) && !(m_refusesNotFound && value == m_notFound);
+        return IsValidElementId(element) && !RefusesValue(value);
+    }
+
+    /// Whether Set refuses `value` whatever the element.
+    bool RefusesValue(const Value& value) const noexcept
+    {
+        return m_refusesNotFound && value == m_notFound;
     }
 
 private:
@@ -65,7 +71,7 @@ void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
         ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return;
     }
-    if (!StorableTest<Value>(rules)(element, value))
+    if (StorableTest<Value>(rules).RefusesValue(value))
     {
         ReportWarning(site.file, site.line, site.function, rules.refusedValueMessage, rules.author);
         return;
@@ -261,11 +267,10 @@ void SetEntries(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Va
 /// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
 /// argument held when the call began, in its iteration order; `values` may be the cache's own
 /// table; `rules` are those of Cache's single-element Set. Merges; never replaces the table.
-/// `table` is the cache's own table: when it is
-/// empty it can hold no more entries afterwards than the argument has, and gets room for them
-/// first; the room the stored entries leave unfilled is given back, also when the batch ends
-/// in an exception. (Counting the storable entries first would cost a walk over the
-/// argument.)
+/// `table` is the cache's own table: when it is empty it can hold no more entries afterwards
+/// than the argument has, and gets room for them first; the room the stored entries leave
+/// unfilled is given back, also when the batch ends in an exception. (Counting the storable
+/// entries first would cost a walk over the argument.)
 template <class Cache, class Value, class Map>
 void SetEach(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Value>& table,
              const Map& values)
