@@ -49,7 +49,7 @@ void* ElementEditPrivilegeManager::QueryObject(const char* classType) const
 
 void ElementEditPrivilegeManager::Set(const ElementMap<bool>& privileges)
 {
-    detail::SetEach(*this, kPrivilegeRules, m_privileges, privileges);
+    detail::SetEach<kPrivilegeRules>(*this, m_privileges, privileges);
 }
 
 void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)

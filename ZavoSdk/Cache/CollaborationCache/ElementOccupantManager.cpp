@@ -43,7 +43,7 @@ void* ElementOccupantManager::QueryObject(const char* classType) const
 
 void ElementOccupantManager::Set(const ElementMap<long long>& occupants)
 {
-    detail::SetEach(*this, kOccupantRules, m_occupants, occupants);
+    detail::SetEach<kOccupantRules>(*this, m_occupants, occupants);
 }
 
 void ElementOccupantManager::Set(const ElementId& element, long long occupantId)

@@ -31,7 +31,7 @@ void* ElementOwnerManager::QueryObject(const char* classType) const
 
 void ElementOwnerManager::Set(const ElementMap<long long>& owners)
 {
-    detail::SetEach(*this, kOwnerRules, m_owners, owners);
+    detail::SetEach<kOwnerRules>(*this, m_owners, owners);
 }
 
 void ElementOwnerManager::Set(const ElementId& element, long long ownerId)

@@ -30,7 +30,7 @@ void* ElementVersionManager::QueryObject(const char* classType) const
 
 void ElementVersionManager::Set(const ElementMap<int>& versions)
 {
-    detail::SetEach(*this, kVersionRules, m_versions, versions);
+    detail::SetEach<kVersionRules>(*this, m_versions, versions);
 }
 
 void ElementVersionManager::Set(const ElementId& element, int version)

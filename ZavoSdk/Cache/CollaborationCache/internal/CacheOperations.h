@@ -2,7 +2,6 @@
 
 #include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheWarning.h"
-#include "CollaborationCache/internal/CompilerHints.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -235,14 +234,15 @@ template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, L
 /// The cache's single-element Set, as its virtual slot holds it, for each element and value of
 /// `entries` in their order. When the slot holds Cache's own Set, what it does with a storable
 /// entry is run in place on `table`, and only the entries it warns about go through it.
-template <class Cache, class Value, class Entries>
-void SetEntries(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Value>& table,
-                const Entries& entries)
+/// `Rules` are those of Cache's single-element Set, as a template argument so that the loop
+/// tests each entry against constants instead of values loaded from the rules.
+template <const auto& Rules, class Cache, class Value, class Entries>
+void SetEntries(Cache& cache, ElementMap<Value>& table, const Entries& entries)
 {
     WithOwnOrSlotCalls(cache,
-                       [&cache, &rules, &table, &entries](auto ownCalls) ZAVO_CACHE_FLATTEN
+                       [&cache, &table, &entries](auto ownCalls)
                        {
-                           const StorableTest<Value> isStorable(rules);
+                           const StorableTest<Value> isStorable(Rules);
                            for (const auto& [element, value] : entries)
                            {
                                if constexpr (decltype(ownCalls)::value)
@@ -266,14 +266,13 @@ void SetEntries(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Va
 
 /// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
 /// argument held when the call began, in its iteration order; `values` may be the cache's own
-/// table; `rules` are those of Cache's single-element Set. Merges; never replaces the table.
+/// table; `Rules` are those of Cache's single-element Set. Merges; never replaces the table.
 /// `table` is the cache's own table: when it is empty it can hold no more entries afterwards
 /// than the argument has, and gets room for them first; the room the stored entries leave
 /// unfilled is given back, also when the batch ends in an exception. (Counting the storable
 /// entries first would cost a walk over the argument.)
-template <class Cache, class Value, class Map>
-void SetEach(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Value>& table,
-             const Map& values)
+template <const auto& Rules, class Cache, class Value, class Map>
+void SetEach(Cache& cache, ElementMap<Value>& table, const Map& values)
 {
     if (IsSameObject(values, table))
     {
@@ -287,11 +286,11 @@ void SetEach(Cache& cache, const CacheValueRules<Value>& rules, ElementMap<Value
         {
             entries.emplace_back(entry);
         }
-        SetEntries(cache, rules, table, entries);
+        SetEntries<Rules>(cache, table, entries);
         return;
     }
     UnfilledReserveGuard<ElementMap<Value>> reserve(table, ReserveEmpty(table, values.size()));
-    SetEntries(cache, rules, table, values);
+    SetEntries<Rules>(cache, table, values);
     reserve.Done();
 }
 
