@@ -76,8 +76,8 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
         return true;
     }
     bool allEditable = true;
-    detail::GetEachReplacing(
-        *this, kPrivilegeRules, elements, privileges,
+    detail::GetEachReplacing<kPrivilegeRules>(
+        *this, elements, privileges,
         [&allEditable](bool editable) { allEditable = allEditable && editable; },
         detail::IsHeldValue(elements, m_lockGroups));
     return allEditable;

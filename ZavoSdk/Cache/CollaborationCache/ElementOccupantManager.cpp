@@ -71,7 +71,7 @@ const ElementMap<long long>
 ElementOccupantManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> occupants;
-    detail::GetEachInto(*this, kOccupantRules, elements, occupants);
+    detail::GetEachInto<kOccupantRules>(*this, elements, occupants);
     return occupants;
 }
 

@@ -58,7 +58,7 @@ const std::vector<ElementId> ElementOwnerManager::Get(long long ownerId) const
 const ElementMap<long long> ElementOwnerManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> owners;
-    detail::GetEachInto(*this, kOwnerRules, elements, owners);
+    detail::GetEachInto<kOwnerRules>(*this, elements, owners);
     return owners;
 }
 

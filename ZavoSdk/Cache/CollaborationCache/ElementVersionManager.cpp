@@ -52,7 +52,7 @@ void ElementVersionManager::Delete(const ElementId& element)
 const ElementMap<int> ElementVersionManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<int> versions;
-    detail::GetEachInto(*this, kVersionRules, elements, versions);
+    detail::GetEachInto<kVersionRules>(*this, elements, versions);
     return versions;
 }
 
@@ -63,7 +63,7 @@ void ElementVersionManager::Get(const std::vector<ElementId>& elements,
     {
         return;
     }
-    detail::GetEachReplacing(*this, kVersionRules, elements, versions);
+    detail::GetEachReplacing<kVersionRules>(*this, elements, versions);
 }
 
 int ElementVersionManager::Get(const ElementId& element) const

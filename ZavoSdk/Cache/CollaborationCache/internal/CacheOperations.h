@@ -326,13 +326,12 @@ struct IgnoreAnswer
 
 /// The answer of Cache's single-element Get for a valid id: run in place when `OwnCalls` (the
 /// slot holds Cache's own Get), through the slot otherwise.
-template <class Cache, class Value, class OwnCalls>
-Value AnswerOf(const Cache& cache, const CacheValueRules<Value>& rules, const ElementId& element,
-               OwnCalls /*ownCalls*/)
+template <const auto& Rules, class Cache, class OwnCalls>
+auto AnswerOf(const Cache& cache, const ElementId& element, OwnCalls /*ownCalls*/)
 {
     if constexpr (OwnCalls::value)
     {
-        return LookUpValid(cache.Cache::GetAll(), element, rules.notFound);
+        return LookUpValid(cache.Cache::GetAll(), element, Rules.notFound);
     }
     else
     {
@@ -346,19 +345,18 @@ Value AnswerOf(const Cache& cache, const CacheValueRules<Value>& rules, const El
 /// room for one entry per valid id first; the room that repeated ids leave unfilled is given
 /// back. (An exception leaves `result` to be destroyed by the caller.) The ids walked are those the
 /// list held when the call began; `held`: the list is one of the cache's own containers.
-/// `rules` are those of Cache's single-element Get, so that a batch can run what that Get
-/// does with a valid id in its own loop.
-template <class Cache, class Value, class OnAnswer = IgnoreAnswer>
-void GetEachInto(const Cache& cache, const CacheValueRules<Value>& rules,
-                 const std::vector<ElementId>& elements, ElementMap<Value>& result,
-                 OnAnswer onAnswer = {}, bool held = false)
+/// `Rules` are those of Cache's single-element Get, so that a batch can run what that Get
+/// does with a valid id in its own loop, with the rules as constants.
+template <const auto& Rules, class Cache, class Value, class OnAnswer = IgnoreAnswer>
+void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements,
+                 ElementMap<Value>& result, OnAnswer onAnswer = {}, bool held = false)
 {
     std::optional<std::vector<ElementId>> copy;
     const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
     const bool reserved = ReserveEmpty(
         result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
     WithOwnOrSlotCalls(cache,
-                       [&cache, &rules, &ids, &result, &onAnswer](auto ownCalls)
+                       [&cache, &ids, &result, &onAnswer](auto ownCalls)
                        {
                            for (const ElementId& element : ids)
                            {
@@ -366,7 +364,7 @@ void GetEachInto(const Cache& cache, const CacheValueRules<Value>& rules,
                                {
                                    continue;
                                }
-                               const Value answer = AnswerOf(cache, rules, element, ownCalls);
+                               const Value answer = AnswerOf<Rules>(cache, element, ownCalls);
                                result.insert_or_assign(element, answer);
                                onAnswer(answer);
                            }
@@ -381,14 +379,13 @@ void GetEachInto(const Cache& cache, const CacheValueRules<Value>& rules,
 /// so `result` may be the cache's own table: every answer is read before the table changes.
 /// When an allocation fails, `result` keeps its content. `result` keeps its maximum load
 /// factor, which the move would otherwise replace.
-template <class Cache, class Value, class OnAnswer = IgnoreAnswer>
-void GetEachReplacing(const Cache& cache, const CacheValueRules<Value>& rules,
-                      const std::vector<ElementId>& elements, ElementMap<Value>& result,
-                      OnAnswer onAnswer = {}, bool held = false)
+template <const auto& Rules, class Cache, class Value, class OnAnswer = IgnoreAnswer>
+void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements,
+                      ElementMap<Value>& result, OnAnswer onAnswer = {}, bool held = false)
 {
     ElementMap<Value> answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto(cache, rules, elements, answers, onAnswer, held);
+    GetEachInto<Rules>(cache, elements, answers, onAnswer, held);
     result = std::move(answers);
 }
 
