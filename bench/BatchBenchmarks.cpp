@@ -5,7 +5,9 @@
 #include "Suite.h"
 
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 namespace zavo::bench
 {
@@ -148,70 +150,80 @@ template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables
                               release)}}};
 }
 
+/// AddFamily, with the batch cases' minimum time when the run sets one.
+void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase make)
+{
+    auto* family = AddFamily(name, sizes, sizes.largestBatch, std::move(make));
+    if (family != nullptr && sizes.batchMinSeconds > 0)
+    {
+        family->MinTime(sizes.batchMinSeconds);
+    }
+}
+
 } // namespace
 
 void RegisterBatchCases(const SuiteSizes& sizes)
 {
-    const std::int64_t largest = sizes.largestBatch;
-    AddFamily("batch.set.into_empty_cache", sizes, largest, &SetIntoEmpty);
-    AddFamily("batch.set.replacing_every_entry", sizes, largest,
-              [](Workload& workload)
-              {
-                  const ElementMap<long long>& source = workload.OtherOwnerMap();
-                  return OnStandingTable(
-                      workload, workload.ScratchOwners(),
-                      [&source](IElementOwnerManager& cache) { cache.Set(source); },
-                      [&source](ElementMap<long long>& map)
-                      {
-                          for (const auto& [element, owner] : source)
-                          {
-                              map.insert_or_assign(element, owner);
-                          }
-                      },
-                      kLeave);
-              });
-    AddFamily("batch.delete.every_entry", sizes, largest,
-              [](Workload& workload)
-              {
-                  const std::vector<ElementId>& list = workload.ShuffledIds();
-                  const std::vector<ElementId>& ids = workload.Ids();
-                  return OnStandingTable(
-                      workload, workload.ScratchOwners(),
-                      [&list](IElementOwnerManager& cache) { cache.Delete(list); },
-                      [&list](ElementMap<long long>& map)
-                      {
-                          for (const ElementId& id : list)
-                          {
-                              map.erase(id);
-                          }
-                      },
-                      [&ids](ElementMap<long long>& map)
-                      {
-                          for (const ElementId& id : ids)
-                          {
-                              map.insert_or_assign(id, OwnerOf(id));
-                          }
-                      });
-              });
-    AddFamily("batch.get.returning.owner_cache", sizes, largest,
-              [](Workload& workload)
-              {
-                  const std::vector<ElementId>& list = workload.ShuffledIds();
-                  return OnStandingTable(
-                      workload, workload.Owners(),
-                      [&list](IElementOwnerManager& cache) { KeepObject(cache.Get(list)); },
-                      [&list](ElementMap<long long>& map)
-                      {
-                          ElementMap<long long> result;
-                          BareGetInto(map, list, result, -1LL);
-                          KeepObject(result);
-                      },
-                      kLeave);
-              });
-    AddFamily("batch.get.filling.version_cache", sizes, largest,
-              [](Workload& workload) { return FillingGet(workload, workload.Versions()); });
-    AddFamily("batch.get.answering.edit_privilege_cache", sizes, largest,
-              [](Workload& workload) { return FillingGet(workload, workload.EditPrivileges()); });
+    AddBatchFamily("batch.set.into_empty_cache", sizes, &SetIntoEmpty);
+    AddBatchFamily("batch.set.replacing_every_entry", sizes,
+                   [](Workload& workload)
+                   {
+                       const ElementMap<long long>& source = workload.OtherOwnerMap();
+                       return OnStandingTable(
+                           workload, workload.ScratchOwners(),
+                           [&source](IElementOwnerManager& cache) { cache.Set(source); },
+                           [&source](ElementMap<long long>& map)
+                           {
+                               for (const auto& [element, owner] : source)
+                               {
+                                   map.insert_or_assign(element, owner);
+                               }
+                           },
+                           kLeave);
+                   });
+    AddBatchFamily("batch.delete.every_entry", sizes,
+                   [](Workload& workload)
+                   {
+                       const std::vector<ElementId>& list = workload.ShuffledIds();
+                       const std::vector<ElementId>& ids = workload.Ids();
+                       return OnStandingTable(
+                           workload, workload.ScratchOwners(),
+                           [&list](IElementOwnerManager& cache) { cache.Delete(list); },
+                           [&list](ElementMap<long long>& map)
+                           {
+                               for (const ElementId& id : list)
+                               {
+                                   map.erase(id);
+                               }
+                           },
+                           [&ids](ElementMap<long long>& map)
+                           {
+                               for (const ElementId& id : ids)
+                               {
+                                   map.insert_or_assign(id, OwnerOf(id));
+                               }
+                           });
+                   });
+    AddBatchFamily("batch.get.returning.owner_cache", sizes,
+                   [](Workload& workload)
+                   {
+                       const std::vector<ElementId>& list = workload.ShuffledIds();
+                       return OnStandingTable(
+                           workload, workload.Owners(),
+                           [&list](IElementOwnerManager& cache) { KeepObject(cache.Get(list)); },
+                           [&list](ElementMap<long long>& map)
+                           {
+                               ElementMap<long long> result;
+                               BareGetInto(map, list, result, -1LL);
+                               KeepObject(result);
+                           },
+                           kLeave);
+                   });
+    AddBatchFamily("batch.get.filling.version_cache", sizes,
+                   [](Workload& workload) { return FillingGet(workload, workload.Versions()); });
+    AddBatchFamily("batch.get.answering.edit_privilege_cache", sizes,
+                   [](Workload& workload)
+                   { return FillingGet(workload, workload.EditPrivileges()); });
 }
 
 } // namespace zavo::bench

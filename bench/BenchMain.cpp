@@ -5,6 +5,8 @@
 //                                  (default 1000000)
 //   --zavo_memory_entries=N        entries of the memory cases; 0 leaves them out
 //                                  (default 1000000)
+//   --zavo_batch_min_time=S        the least module time, in seconds, of each batch case,
+//                                  also when --benchmark_min_time is shorter (default: none)
 // Without --benchmark_filter it runs kDefaultCases: every case but the opt-in families.
 
 #include "PairedRuns.h"
@@ -80,6 +82,10 @@ int main(int argc, char** argv)
         else if (TakeFlag(argv[index], "--zavo_memory_entries", value))
         {
             sizes.memoryEntries = std::stoll(value);
+        }
+        else if (TakeFlag(argv[index], "--zavo_batch_min_time", value))
+        {
+            sizes.batchMinSeconds = std::stod(value);
         }
         else
         {

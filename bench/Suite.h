@@ -17,12 +17,14 @@ namespace zavo::bench
 {
 
 /// The table sizes of this run; the batch cases, which build and walk whole tables in every
-/// block, run only up to `largestBatch`.
+/// block, run only up to `largestBatch`, each for at least `batchMinSeconds` of module time
+/// (0: the run's minimum time).
 struct SuiteSizes
 {
     std::vector<std::int64_t> sizes;
     std::int64_t largestBatch;
     std::int64_t memoryEntries;
+    double batchMinSeconds = 0;
 };
 
 /// The case's work on the workload of its arguments: returns the runs to pair and the
@@ -36,8 +38,9 @@ using MakeCase = std::function<PairedCase(Workload&)>;
 
 /// Registers `name` over every size up to `largest` and both id kinds, as
 /// "<name>/size:<n>/scattered:<0|1>"; each benchmark run makes its runs with `make`, untimed.
-void AddFamily(const std::string& name, const SuiteSizes& sizes, std::int64_t largest,
-               MakeCase make);
+/// Returns the family, or null when no size is covered.
+benchmark::internal::Benchmark* AddFamily(const std::string& name, const SuiteSizes& sizes,
+                                          std::int64_t largest, MakeCase make);
 
 void RegisterSingleElementCases(const SuiteSizes& sizes);
 void RegisterBatchCases(const SuiteSizes& sizes);
