@@ -39,22 +39,7 @@ TARGETS = {
     "get.hit.version_cache": SINGLE,
     "get.hit.edit_privilege_cache": SINGLE,
     "batch.set.into_empty_cache": ("module/bare", "<", 1.00, "bare loop, no reserve"),
-    "batch.set.replacing_every_entry": (
-        "the id and value tests of the single `Set`, which the bare loop and the floor do not "
-        "make. For its own class the batch `Set` stores each storable entry in place (a derived "
-        "class's goes through its virtual slot), with the cache's value rules compiled into "
-        "the loop as constants; callgrind still counts 12.7% more instructions for the module "
-        "than for the floor over the same 18 blocks of 1,000 entries (2.10 M against 1.86 M): "
-        "the two tests, and two stores per entry that GCC keeps for the insertion of a new "
-        "element. Tried and not kept: the insertion out of line (the tests' stores gone, but "
-        "a second hash for every new element, so that `batch.set.into_empty_cache` went from "
-        "0.70-0.76 to 0.82-1.02 at 1,000 entries); loading each entry's bucket 8 entries ahead "
-        "from 32,768 entries up (no faster at 100,000 and 1,000,000); taking an argument in the "
-        "table's own order as a shortcut (each entry compared with the successor of the one "
-        "before), 0.5-0.86 of the bare loop at 1,000 entries but 1.6-2.6 at 100,000 and "
-        "1,000,000, where stepping through the table's nodes waits on each miss in turn while "
-        "the bare loop's lookups overlap."
-    ),
+    "batch.set.replacing_every_entry": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.delete.every_entry": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.returning.owner_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.filling.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
@@ -100,10 +85,14 @@ REASONS = {
     "batch.set.replacing_every_entry": (
         "the id and value tests of the single `Set`, which the bare loop and the floor do not "
         "make. For its own class the batch `Set` stores each storable entry in place (a derived "
-        "class's goes through its virtual slot), in a loop flattened so that GCC inlines the "
-        "node lookup there; callgrind still counts more instructions for the module than for "
-        "the floor over the same blocks of 1,000 entries: 765 k against 571 k on dense ids, "
-        "386 k against 324 k on scattered ids. Tried and not kept: taking an argument in the "
+        "class's goes through its virtual slot), with the cache's value rules compiled into "
+        "the loop as constants; callgrind still counts 12.7% more instructions for the module "
+        "than for the floor over the same 18 blocks of 1,000 entries (2.10 M against 1.86 M): "
+        "the two tests, and two stores per entry that GCC keeps for the insertion of a new "
+        "element. Tried and not kept: the insertion out of line (the tests' stores gone, but "
+        "a second hash for every new element, so that `batch.set.into_empty_cache` went from "
+        "0.70-0.76 to 0.82-1.02 at 1,000 entries); loading each entry's bucket 8 entries ahead "
+        "from 32,768 entries up (no faster at 100,000 and 1,000,000); taking an argument in the "
         "table's own order as a shortcut (each entry compared with the successor of the one "
         "before), 0.5-0.86 of the bare loop at 1,000 entries but 1.6-2.6 at 100,000 and "
         "1,000,000, where stepping through the table's nodes waits on each miss in turn while "

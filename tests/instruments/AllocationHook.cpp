@@ -34,6 +34,12 @@ struct ThreadWatch
 
 constinit thread_local ThreadWatch t_watch{};
 
+#if defined(ZAVO_ALLOCATION_HOOK_WITHOUT_TOTALS)
+constexpr bool kKeepsTotals = false;
+#else
+constexpr bool kKeepsTotals = true;
+#endif
+
 std::atomic<std::int64_t> g_liveBlocks{0};
 std::atomic<std::int64_t> g_liveBytes{0};
 
@@ -111,20 +117,32 @@ void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
     return block;
 }
 
-[[maybe_unused]] void Release(void* block, std::size_t alignment, std::size_t size,
-                              bool sized) noexcept
+// Counts a block made (`isAllocation`) or about to be released: in the process's totals, and
+// in the calling thread's watch when one is active.
+void Count(bool isAllocation, void* block, std::size_t alignment, std::size_t size,
+           bool sized) noexcept
 {
-    if (block == nullptr)
+    const auto bytes = static_cast<std::int64_t>(BlockBytes(block, alignment));
+    if (kKeepsTotals)
+    {
+        g_liveBlocks.fetch_add(isAllocation ? 1 : -1, std::memory_order_relaxed);
+        g_liveBytes.fetch_add(isAllocation ? bytes : -bytes, std::memory_order_relaxed);
+    }
+    if (!t_watch.active)
     {
         return;
     }
-    const std::size_t bytes = BlockBytes(block, alignment);
-    g_liveBlocks.fetch_sub(1, std::memory_order_relaxed);
-    g_liveBytes.fetch_sub(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
-    if (t_watch.active)
+    const std::int64_t heapBytes = HeapBytes(static_cast<std::size_t>(bytes));
+    if (isAllocation)
+    {
+        ++t_watch.tally.allocations;
+        t_watch.tally.requestedBytes += static_cast<std::int64_t>(size);
+        t_watch.tally.heapBytes += heapBytes;
+    }
+    else
     {
         ++t_watch.tally.frees;
-        t_watch.tally.freedHeapBytes += HeapBytes(bytes);
+        t_watch.tally.freedHeapBytes += heapBytes;
         if (sized)
         {
             t_watch.tally.freedRequestedBytes += static_cast<std::int64_t>(size);
@@ -133,7 +151,20 @@ void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
         {
             ++t_watch.tally.unsizedFrees;
         }
-        Record(false, block);
+    }
+    Record(isAllocation, block);
+}
+
+[[maybe_unused]] void Release(void* block, std::size_t alignment, std::size_t size,
+                              bool sized) noexcept
+{
+    if (block == nullptr)
+    {
+        return;
+    }
+    if (kKeepsTotals || t_watch.active)
+    {
+        Count(false, block, alignment, size, sized);
     }
 #if defined(_WIN32)
     if (alignment != 0)
@@ -159,15 +190,9 @@ void* TryAllocate(std::size_t size, std::size_t alignment) noexcept
     {
         if (void* block = TryAllocate(size == 0 ? 1 : size, alignment))
         {
-            const std::size_t bytes = BlockBytes(block, alignment);
-            g_liveBlocks.fetch_add(1, std::memory_order_relaxed);
-            g_liveBytes.fetch_add(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
-            if (t_watch.active)
+            if (kKeepsTotals || t_watch.active)
             {
-                ++t_watch.tally.allocations;
-                t_watch.tally.requestedBytes += static_cast<std::int64_t>(size);
-                t_watch.tally.heapBytes += HeapBytes(bytes);
-                Record(true, block);
+                Count(true, block, alignment, size, false);
             }
             return block;
         }
@@ -203,11 +228,13 @@ bool AllocationHookInstalled() noexcept
 #endif
 }
 
+#if !defined(ZAVO_ALLOCATION_HOOK_WITHOUT_TOTALS)
 HeapTotals CurrentHeapTotals() noexcept
 {
     return {g_liveBlocks.load(std::memory_order_relaxed),
             g_liveBytes.load(std::memory_order_relaxed)};
 }
+#endif
 
 AllocationWatch::AllocationWatch(std::uint64_t failingAllocation) noexcept
 {

@@ -7,7 +7,11 @@
 // sanitizer's runtime defines operator new itself, in a form a program cannot replace) the
 // library replaces nothing and AllocationHookInstalled() is false: a test that needs the
 // hook then skips itself (ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK in FailurePoints.h). Then:
-//   - CurrentHeapTotals(): blocks and bytes live over the whole process, for leak checks;
+//   - CurrentHeapTotals(): blocks and bytes live over the whole process, for leak checks.
+//     Keeping them costs every allocation and release a size query and two atomic updates;
+//     the target `zavo_allocation_hook_without_totals` leaves them out (and this function
+//     undefined), so that a program which only watches, the benchmarks, pays nothing
+//     outside a watch but the test whether one is active;
 //   - AllocationWatch: while alive, numbers the calling thread's allocations, tallies their
 //     bytes, records each allocation and release, and can make the k-th one fail.
 //
