@@ -99,8 +99,8 @@ REASONS = {
         "the bare loop's lookups overlap."
     ),
     "batch.delete.every_entry": (
-        "not the code: for the module's own class the batch loop erases as the floor's does "
-        "(the single `Delete` inlined; a derived class's goes through its virtual slot); what "
+        "not the code: for the module's own class the batch loop erases as the floor's does, "
+        "the table's erase inlined (a derived class's goes through its virtual slot); what "
         "is left moves from run to run on this shared machine and was not measured further."
     ),
     "batch.get.answering.edit_privilege_cache": BATCH_GET_REASON,

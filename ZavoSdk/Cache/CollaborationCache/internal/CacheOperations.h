@@ -2,6 +2,7 @@
 
 #include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheWarning.h"
+#include "CollaborationCache/internal/CompilerHints.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -303,7 +304,7 @@ void DeleteEach(Cache& cache, const std::vector<ElementId>& elements, bool held 
     std::optional<std::vector<ElementId>> copy;
     const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
     WithOwnOrSlotCalls(cache,
-                       [&cache, &ids](auto ownCalls)
+                       [&cache, &ids](auto ownCalls) ZAVO_CACHE_FLATTEN
                        {
                            for (const ElementId& element : ids)
                            {
