@@ -357,7 +357,7 @@ void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements,
     const bool reserved = ReserveEmpty(
         result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
     WithOwnOrSlotCalls(cache,
-                       [&cache, &ids, &result, &onAnswer](auto ownCalls) ZAVO_CACHE_FLATTEN
+                       [&cache, &ids, &result, &onAnswer](auto ownCalls)
                        {
                            for (const ElementId& element : ids)
                            {
