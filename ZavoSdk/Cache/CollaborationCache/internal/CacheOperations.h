@@ -33,32 +33,20 @@ inline bool IsValidElementId(const ElementId& element) noexcept
     return element.AsInt64() >= 0;
 }
 
-/// Whether the single-element Set stores a value under an element without a warning: the id
-/// is valid and the value is not one that Set refuses. Holds what it tests by value, so that
-/// a loop keeps it in registers instead of loading the rules again for every entry.
-template <class Value> class StorableTest
+/// Whether the single-element Set refuses `value` whatever the element.
+template <class Value>
+bool RefusesValue(const CacheValueRules<Value>& rules, const Value& value) noexcept
 {
-public:
-    explicit StorableTest(const CacheValueRules<Value>& rules) noexcept
-        : m_refusesNotFound(rules.refusedValueMessage != nullptr), m_notFound(rules.notFound)
-    {
-    }
+    return rules.refusedValueMessage != nullptr && value == rules.notFound;
+}
 
-    bool operator()(const ElementId& element, const Value& value) const noexcept
-    {
-        return IsValidElementId(element) && !RefusesValue(value);
-    }
-
-    /// Whether Set refuses `value` whatever the element.
-    bool RefusesValue(const Value& value) const noexcept
-    {
-        return m_refusesNotFound && value == m_notFound;
-    }
-
-private:
-    bool m_refusesNotFound;
-    Value m_notFound;
-};
+/// Whether the single-element Set stores `value` under `element` without a warning.
+template <class Value>
+bool IsStorable(const CacheValueRules<Value>& rules, const ElementId& element,
+                const Value& value) noexcept
+{
+    return IsValidElementId(element) && !RefusesValue(rules, value);
+}
 
 /// Single-element Set: an invalid id, then a refused value, is reported once and stores
 /// nothing; any other value is stored under the element, replacing an earlier one.
@@ -71,7 +59,7 @@ void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
         ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
         return;
     }
-    if (StorableTest<Value>(rules).RefusesValue(value))
+    if (RefusesValue(rules, value))
     {
         ReportWarning(site.file, site.line, site.function, rules.refusedValueMessage, rules.author);
         return;
@@ -243,12 +231,11 @@ void SetEntries(Cache& cache, ElementMap<Value>& table, const Entries& entries)
     WithOwnOrSlotCalls(cache,
                        [&cache, &table, &entries](auto ownCalls)
                        {
-                           const StorableTest<Value> isStorable(Rules);
                            for (const auto& [element, value] : entries)
                            {
                                if constexpr (decltype(ownCalls)::value)
                                {
-                                   if (isStorable(element, value)) [[likely]]
+                                   if (IsStorable(Rules, element, value)) [[likely]]
                                    {
                                        table.insert_or_assign(element, value);
                                    }
