@@ -6,9 +6,12 @@
 #include "ExecutableDirectory.h"
 #include "ResultText.h"
 #include "ScriptInterpreter.h"
+#include "Utf8Path.h"
 #include "WarningPrinter.h"
 
 #include "CollaborationCache/ModuleGuid.h"
+
+#include "zavo/WideText.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,6 +29,8 @@ namespace
 using zavo::host::ScriptEnd;
 using zavo::host::ScriptInterpreter;
 using zavo::loader::AddinSession;
+using zavo::loader::PathFromUtf8;
+using zavo::loader::Utf8Text;
 
 constexpr int kScriptFault = 1;
 constexpr int kUsageOrSetupFault = 2;
@@ -78,7 +83,7 @@ std::filesystem::path ModulePath(const std::string& name)
     {
         throw std::invalid_argument("--module needs a library's path, not an empty name");
     }
-    std::filesystem::path path(name);
+    std::filesystem::path path = PathFromUtf8(name);
     return path.has_parent_path() ? path : std::filesystem::path(".") / path;
 }
 
@@ -145,7 +150,7 @@ int ExitStatus(ScriptEnd end, const std::string& scriptName)
 
 int RunDemonstration(const std::filesystem::path& modulePath)
 {
-    std::cout << "Loading " << modulePath.filename().string()
+    std::cout << "Loading " << Utf8Text(modulePath.filename())
               << " by path and calling its InitializeAddin.\n";
     AddinSession session(modulePath);
     std::cout << "The module registered its component; MODULE_ID is "
@@ -172,12 +177,12 @@ int RunScriptFile(const std::filesystem::path& modulePath, const std::string& sc
     if (!fromStandardInput)
     {
         std::error_code ignored;
-        if (std::filesystem::is_directory(scriptPath, ignored))
+        if (std::filesystem::is_directory(PathFromUtf8(scriptPath), ignored))
         {
             std::cerr << "zavo-host: the script " << scriptPath << " is a directory\n";
             return kUsageOrSetupFault;
         }
-        file.open(scriptPath);
+        file.open(PathFromUtf8(scriptPath));
         if (!file)
         {
             std::cerr << "zavo-host: cannot open the script " << scriptPath << '\n';
@@ -234,15 +239,14 @@ int Run(const Options& options)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+/// The host's run on its arguments (after the program's name), each UTF-8.
+int Main(const std::vector<std::string>& arguments)
 {
     zavo::host::IgnoreBrokenPipeSignal();
     Options options;
     try
     {
-        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = ParseOptions(arguments);
     }
     catch (const std::invalid_argument& error)
     {
@@ -257,3 +261,25 @@ int main(int argc, char** argv)
     }
     return status;
 }
+
+} // namespace
+
+// Windows gives a program's narrow arguments in the ANSI code page, which loses every
+// character it cannot spell (a module or script in a folder named in another script); its
+// wide arguments are the command line as typed.
+#if defined(_WIN32)
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+    {
+        arguments.push_back(zavo::ToUtf8(argv[i]));
+    }
+    return Main(arguments);
+}
+#else
+int main(int argc, char** argv)
+{
+    return Main(std::vector<std::string>(argv + 1, argv + argc));
+}
+#endif

@@ -1,5 +1,7 @@
 #include "AddinSession.h"
 
+#include "Utf8Path.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -14,7 +16,7 @@ Pointer Required(Pointer pointer, const std::filesystem::path& path, const char*
 {
     if (pointer == nullptr)
     {
-        throw std::runtime_error(path.filename().string() + " exports no " + name +
+        throw std::runtime_error(Utf8Text(path.filename()) + " exports no " + name +
                                  "; is it the CollaborationCache module?");
     }
     return pointer;
@@ -36,7 +38,7 @@ AddinSession::AddinSession(const std::filesystem::path& modulePath) : m_library(
     if (m_component == nullptr)
     {
         m_unInitialize();
-        throw std::runtime_error(modulePath.filename().string() +
+        throw std::runtime_error(Utf8Text(modulePath.filename()) +
                                  ": InitializeAddin registered no component");
     }
 }

@@ -1,5 +1,7 @@
 #include "ModuleLibrary.h"
 
+#include "Utf8Path.h"
+
 #include <stdexcept>
 
 #include "Win32Api.h"
@@ -32,7 +34,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
 {
     if (m_handle == nullptr)
     {
-        throw std::runtime_error("cannot load " + path.string() + ": Windows error " +
+        throw std::runtime_error("cannot load " + Utf8Text(path) + ": Windows error " +
                                  std::to_string(GetLastError()));
     }
 }
@@ -72,7 +74,7 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path& path)
     if (m_handle == nullptr)
     {
         const char* reason = dlerror();
-        throw std::runtime_error("cannot load " + path.string() + ": " +
+        throw std::runtime_error("cannot load " + Utf8Text(path) + ": " +
                                  (reason != nullptr ? reason : "unknown reason"));
     }
 }
