@@ -37,11 +37,13 @@ endfunction()
 
 # A shared library of this project with its one generated export macro.
 # EXPORT_HEADER is the path, relative to the generated include root, of the header that
-# defines the macro; EXPORT_MACRO is the macro's name.
+# defines the macro; EXPORT_MACRO is the macro's name; DESCRIPTION says what the library is,
+# where Windows shows a DLL's description (its target property ZAVO_DESCRIPTION).
 function(zavo_add_shared_library target)
-    cmake_parse_arguments(ARG "" "EXPORT_HEADER;EXPORT_MACRO" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "EXPORT_HEADER;EXPORT_MACRO;DESCRIPTION" "" ${ARGN})
     add_library(${target} SHARED)
     add_library(Zavo::${target} ALIAS ${target})
+    set_target_properties(${target} PROPERTIES ZAVO_DESCRIPTION "${ARG_DESCRIPTION}")
     zavo_setup_target(${target})
     set(generated_include "${PROJECT_BINARY_DIR}/generated/${target}/include")
     generate_export_header(${target}
@@ -53,11 +55,14 @@ function(zavo_add_shared_library target)
     if(WIN32)
         # The platform loads CollaborationCache.dll, not libCollaborationCache.dll.
         set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "")
-        # The project's version, where Windows shows and a host reads a DLL's version.
-        set(zavo_resource_description "${target}: ${PROJECT_DESCRIPTION}")
+        # The project's version, where Windows shows and a host reads a DLL's version; a
+        # debug build's DLL says that it is one.
+        set(zavo_resource_description "${target}: ${ARG_DESCRIPTION}")
         set(resource "${PROJECT_BINARY_DIR}/generated/${target}/${target}.rc")
         configure_file("${PROJECT_SOURCE_DIR}/cmake/VersionResource.rc.in" "${resource}" @ONLY)
         target_sources(${target} PRIVATE "${resource}")
+        target_compile_definitions(${target} PRIVATE
+            $<$<AND:$<COMPILE_LANGUAGE:RC>,$<CONFIG:Debug>>:ZAVO_DEBUG_BUILD>)
     else()
         # A host's loader refuses a library of another major version by its file name.
         set_target_properties(${target} PROPERTIES

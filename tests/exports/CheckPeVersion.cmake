@@ -1,6 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that the DLL LIBRARY carries a version resource whose fixed file and product
-# versions are VERSION (major.minor.patch), and whose strings name it too.
+# versions are VERSION (major.minor.patch), whose strings name it too, whose flags mark a
+# debug build's DLL (DEBUG true) as one and no other, and whose strings FileDescription,
+# CompanyName and LegalCopyright are DESCRIPTION, COMPANY and COPYRIGHT (ASCII texts).
 file(READ "${LIBRARY}" image HEX)
 
 # A 16-bit number as the two bytes, least significant first, of a little-endian image.
@@ -34,6 +36,46 @@ string(FIND "${image}" "${fixed_info}" at)
 if(at EQUAL -1)
     message(FATAL_ERROR "${LIBRARY} has no version resource of version ${VERSION}")
 endif()
+# Then the mask of the flags that count, and the flags: VS_FF_DEBUG is bit 0.
+string(LENGTH "${fixed_info}" fixed_length)
+math(EXPR flags_at "${at} + ${fixed_length} + 8")
+string(SUBSTRING "${image}" ${flags_at} 8 flags)
+if(DEBUG)
+    set(expected_flags "01000000")
+else()
+    set(expected_flags "00000000")
+endif()
+if(NOT flags STREQUAL expected_flags)
+    message(FATAL_ERROR "${LIBRARY}'s version flags are ${flags}, not ${expected_flags} "
+        "(VS_FF_DEBUG for a debug build only)")
+endif()
+
+# An ASCII text as UTF-16LE hex digits.
+function(utf16_hex text out)
+    string(HEX "${text}" hex)
+    string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
+    set(${out} "${hex}" PARENT_SCOPE)
+endfunction()
+
+# A string of the resource: its key, its terminator, the padding to a 32-bit boundary (none
+# or one code unit) and its value, terminated.
+foreach(pair "FileDescription=${DESCRIPTION}" "CompanyName=${COMPANY}"
+        "LegalCopyright=${COPYRIGHT}")
+    string(FIND "${pair}" "=" equals)
+    string(SUBSTRING "${pair}" 0 ${equals} key)
+    math(EXPR value_at "${equals} + 1")
+    string(SUBSTRING "${pair}" ${value_at} -1 value)
+    if(value STREQUAL "")
+        message(FATAL_ERROR "no expected ${key} given")
+    endif()
+    utf16_hex("${key}" key_hex)
+    utf16_hex("${value}" value_hex)
+    string(FIND "${image}" "${key_hex}0000${value_hex}0000" unpadded)
+    string(FIND "${image}" "${key_hex}00000000${value_hex}0000" padded)
+    if(unpadded EQUAL -1 AND padded EQUAL -1)
+        message(FATAL_ERROR "${LIBRARY}'s version strings do not give ${key} \"${value}\"")
+    endif()
+endforeach()
 
 # The strings are UTF-16: "ProductVersion", then the version text.
 set(text_bytes "")
