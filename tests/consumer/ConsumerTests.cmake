@@ -39,9 +39,12 @@ add_test(NAME install_components_install_exactly_their_files
 set_tests_properties(install_components_install_exactly_their_files PROPERTIES
     FIXTURES_REQUIRED installed_package)
 
-# A host built without CMake, from pkg-config's flags alone, against the package moved
-# elsewhere. A cross build's host links as its toolchain file says (-static) and runs under
-# the emulator.
+# Hosts built without CMake, from pkg-config's flags alone: against the package moved
+# elsewhere and found with --define-prefix; found through a relative PKG_CONFIG_PATH and
+# taken as an unquoted $(pkg-config ...) gives the words, then run from another folder; and
+# installed under a folder named beyond ASCII, whose bytes pkg-config escapes, taken through
+# eval. A cross build's host links as its toolchain file says (-static) and runs under the
+# emulator.
 find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
 set(zavo_consumer_emulator "")
 set(zavo_pkg_config_fixtures installed_package)
@@ -51,14 +54,27 @@ if(CMAKE_CROSSCOMPILING)
         list(APPEND zavo_pkg_config_fixtures wine_session)
     endif()
 endif()
-add_test(NAME consumer_from_pkg_config
-    COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
-        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_INIT}"
-        "-DEMULATOR=${zavo_consumer_emulator}" "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}"
-        "-DPREFIX=${zavo_consumer_prefix}" "-DWORK=${zavo_consumer_work}/consumer_from_pkg_config"
-        -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
-set_tests_properties(consumer_from_pkg_config PROPERTIES
-    FIXTURES_REQUIRED "${zavo_pkg_config_fixtures}")
+set(zavo_pkg_config_cases "consumer_from_pkg_config|moved|absolute|eval")
+if(NOT CMAKE_CROSSCOMPILING)
+    list(APPEND zavo_pkg_config_cases
+        "consumer_from_pkg_config_through_a_relative_path|installed|relative|words"
+        "consumer_from_pkg_config_beyond_ascii|non-ascii|absolute|eval")
+endif()
+foreach(case IN LISTS zavo_pkg_config_cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 tree)
+    list(GET case 2 search)
+    list(GET case 3 split)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
+            "-DCXX_FLAGS=${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_INIT}"
+            "-DEMULATOR=${zavo_consumer_emulator}" "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}"
+            "-DPREFIX=${zavo_consumer_prefix}" "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+            "-DWORK=${zavo_consumer_work}/${name}" "-DTREE=${tree}" "-DSEARCH=${search}"
+            "-DSPLIT=${split}" -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${zavo_pkg_config_fixtures}")
+endforeach()
 
 # zavo_add_consumer_test(NAME <name> CXX <compiler> CXX_STANDARD <level>
 #     [CXX_FLAGS <flags>] [LINKER_FLAGS <flags>] [REQUIRED_VERSION <version>]
