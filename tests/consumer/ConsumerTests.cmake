@@ -20,6 +20,12 @@ add_test(NAME installed_package
         -P "${CMAKE_CURRENT_LIST_DIR}/InstallPackage.cmake")
 set_tests_properties(installed_package PROPERTIES FIXTURES_SETUP installed_package)
 
+add_test(NAME installed_headers_include_the_guard
+    COMMAND ${CMAKE_COMMAND} "-DPREFIX=${zavo_consumer_prefix}"
+        -P "${CMAKE_CURRENT_LIST_DIR}/CheckHeadersIncludeTheGuard.cmake")
+set_tests_properties(installed_headers_include_the_guard PROPERTIES
+    FIXTURES_REQUIRED installed_package)
+
 # Each install component installs exactly its files: Runtime the shared libraries (with their
 # versioned names) or DLLs, Development the rest of the full install.
 set(zavo_runtime_files "")
