@@ -73,5 +73,19 @@ endforeach()
 string(STRIP "${zavo_pc_libs}" zavo_pc_libs)
 configure_file("${PROJECT_SOURCE_DIR}/cmake/CollaborationCache.pc.in"
     "${PROJECT_BINARY_DIR}/CollaborationCache.pc" @ONLY)
-install(FILES "${PROJECT_BINARY_DIR}/CollaborationCache.pc"
-    DESTINATION "${ZAVO_INSTALL_PKGCONFIGDIR}" COMPONENT Development)
+# Installed with the prefix written out as the install gives it: a path found from
+# ${pcfiledir} is only as absolute as the PKG_CONFIG_PATH that found the file, and a relative
+# one would give the host a relative run path. A tree moved after its install is found with
+# pkg-config --define-prefix, or installed again.
+set(zavo_pc_install_code [==[
+    set(zavo_pc_destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@ZAVO_INSTALL_PKGCONFIGDIR@/CollaborationCache.pc")
+    file(READ "@PROJECT_BINARY_DIR@/CollaborationCache.pc" zavo_pc_text)
+    get_filename_component(zavo_pc_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+    string(REGEX REPLACE "\nprefix=[^\n]*" "\nprefix=${zavo_pc_prefix}" zavo_pc_text
+        "${zavo_pc_text}")
+    message(STATUS "Installing: ${zavo_pc_destination}")
+    file(WRITE "${zavo_pc_destination}" "${zavo_pc_text}")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${zavo_pc_destination}")
+]==])
+string(CONFIGURE "${zavo_pc_install_code}" zavo_pc_install_code @ONLY)
+install(CODE "${zavo_pc_install_code}" COMPONENT Development)

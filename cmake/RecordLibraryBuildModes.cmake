@@ -1,88 +1,184 @@
 # Records the standard library, library modes and C runtime that this project's compiler and
-# flags build with, numbered as zavo/StandardLibraryModes.h numbers them, and the sizes and
-# alignments of zavo/TypeLayoutProbes.h, in the generated header zavo/LibraryBuildModes.h,
-# which is installed with the package. zavo/HostBuildCheck.h
-# compares a host with it; the libraries' own sources include that check too, so a build
-# whose targets add modes of their own that differ from these fails to compile.
+# flags build with, numbered as zavo/StandardLibraryModes.h numbers them, the sizes and
+# alignments of zavo/TypeLayoutProbes.h, and the size and alignment of every type that crosses
+# the libraries' boundary, in the generated header zavo/LibraryBuildModes.h, which is
+# installed with the package. zavo/HostBuildCheck.h compares a host with it; the libraries'
+# own sources include that check too, so a build whose targets add modes of their own that
+# differ from these fails to compile.
 #
-# Sets ZAVO_LIBRARY_BUILD_MODES_INCLUDE, the include directory of the generated header.
+# Included, it sets ZAVO_LIBRARY_BUILD_MODES_INCLUDE, the include directory of the generated
+# header; zavo_record_library_build_modes() writes the header, once the export headers of the
+# libraries are generated and the module's public headers are known.
 
-set(zavo_modes STANDARD_LIBRARY GLIBCXX_DEBUG GLIBCXX_USE_CXX11_ABI ITERATOR_DEBUG_LEVEL
-    DLL_RUNTIME DEBUG_RUNTIME C_RUNTIME)
-set(zavo_layouts WCHAR_SIZE INTEGER_MEMBER_OFFSET INTEGER_MEMBER_ALIGNMENT STRING_MEMBER_OFFSET
-    STRING_MEMBER_ALIGNMENT)
-set(zavo_probe "#include \"zavo/StandardLibraryModes.h\"
-#include \"zavo/TypeLayoutProbes.h\"
-#define ZAVO_TEXT(x) #x
+set(ZAVO_LIBRARY_BUILD_MODES_INCLUDE "${PROJECT_BINARY_DIR}/generated/ZavoFoundation/include")
+
+# The types that cross are those the public headers check: each such header names them in a
+# line of its own, ZAVO_CHECK_BOUNDARY_LAYOUT(NAME, type); (zavo/BoundaryLayoutCheck.h). Sets
+# zavo_boundary_names, zavo_boundary_type_<NAME> and zavo_boundary_headers (the include names
+# of the headers that name one).
+function(zavo_find_boundary_types)
+    set(headers "")
+    file(GLOB platform_headers "${PROJECT_SOURCE_DIR}/platform/include/zavo/*.h")
+    foreach(header IN LISTS platform_headers COLLABORATION_CACHE_PUBLIC_HEADERS)
+        cmake_path(GET header FILENAME file_name)
+        cmake_path(GET header PARENT_PATH folder)
+        cmake_path(GET folder FILENAME folder_name)
+        file(STRINGS "${header}" lines REGEX "^ZAVO_CHECK_BOUNDARY_LAYOUT\\(")
+        foreach(line IN LISTS lines)
+            if(NOT line MATCHES "^ZAVO_CHECK_BOUNDARY_LAYOUT\\(([A-Z0-9_]+), (.+)\\);$")
+                message(FATAL_ERROR "${header}: a layout check not on one line: ${line}")
+            endif()
+            set(name "${CMAKE_MATCH_1}")
+            set(type "${CMAKE_MATCH_2}")
+            if(DEFINED zavo_boundary_type_${name} AND NOT zavo_boundary_type_${name} STREQUAL type)
+                message(FATAL_ERROR "${header}: ${name} names ${type} and "
+                    "${zavo_boundary_type_${name}}")
+            endif()
+            set(zavo_boundary_type_${name} "${type}")
+            set(zavo_boundary_type_${name} "${type}" PARENT_SCOPE)
+            list(APPEND names "${name}")
+            list(APPEND headers "${folder_name}/${file_name}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    list(REMOVE_DUPLICATES headers)
+    if(NOT names)
+        message(FATAL_ERROR "No public header checks the layout of a type that crosses.")
+    endif()
+    set(zavo_boundary_names "${names}" PARENT_SCOPE)
+    set(zavo_boundary_headers "${headers}" PARENT_SCOPE)
+endfunction()
+
+function(zavo_record_library_build_modes)
+    if(NOT ZAVO_LIBRARY_BUILD_MODES_INCLUDE)
+        message(FATAL_ERROR "zavo_record_library_build_modes() outside the scope that "
+            "included RecordLibraryBuildModes")
+    endif()
+    # Macros, recorded as the probe expands them; a value that is no number (the macro's own
+    # name, left unexpanded) means that the mode does not apply to this standard library.
+    set(modes STANDARD_LIBRARY GLIBCXX_DEBUG GLIBCXX_USE_CXX11_ABI GLIBCXX_ANNOTATED_VECTORS
+        ITERATOR_DEBUG_LEVEL DLL_RUNTIME DEBUG_RUNTIME C_RUNTIME MSVCRT_VERSION
+        DEFAULT_NEW_ALIGNMENT)
+    # Constant expressions, not macros: each is written as four decimal digits into a text of
+    # its own (as CMake's CheckTypeSize does).
+    set(layouts WCHAR_SIZE INTEGER_MEMBER_OFFSET INTEGER_MEMBER_ALIGNMENT STRING_MEMBER_OFFSET
+        STRING_MEMBER_ALIGNMENT)
+    zavo_find_boundary_types()
+    set(layout_values "")
+    foreach(name IN LISTS zavo_boundary_names)
+        list(APPEND layouts SIZE_OF_${name} ALIGNMENT_OF_${name})
+        set(value_SIZE_OF_${name} "sizeof(${zavo_boundary_type_${name}})")
+        set(value_ALIGNMENT_OF_${name} "alignof(${zavo_boundary_type_${name}})")
+    endforeach()
+
+    # The probe reads the public headers, whose guard compares with zavo/LibraryBuildModes.h:
+    # it gets one of its own that holds what the probe itself compiles with.
+    set(work "${PROJECT_BINARY_DIR}/library-build-modes")
+    set(stub "")
+    foreach(mode IN LISTS modes)
+        string(APPEND stub "#define ZAVO_LIBRARY_${mode} ZAVO_COMPILING_${mode}\n")
+    endforeach()
+    foreach(layout IN LISTS layouts)
+        if(DEFINED value_${layout})
+            string(APPEND stub "#define ZAVO_LIBRARY_${layout} ${value_${layout}}\n")
+        else()
+            string(APPEND stub "#define ZAVO_LIBRARY_${layout} ZAVO_COMPILING_${layout}\n")
+        endif()
+    endforeach()
+    string(APPEND stub "#define ZAVO_LIBRARY_BOUNDARY_ALIGNMENT 1\n")
+    file(CONFIGURE OUTPUT "${work}/include/zavo/LibraryBuildModes.h" CONTENT "${stub}")
+
+    set(probe "#include \"zavo/StandardLibraryModes.h\"
+#include \"zavo/TypeLayoutProbes.h\"\n")
+    foreach(header IN LISTS zavo_boundary_headers)
+        string(APPEND probe "#include \"${header}\"\n")
+    endforeach()
+    string(APPEND probe "#define ZAVO_TEXT(x) #x
 #define ZAVO_VALUE(x) ZAVO_TEXT(x)
 extern const char zavoLibraryBuildModes[];
 const char zavoLibraryBuildModes[] = \"ZAVO_MODES\"")
-foreach(mode IN LISTS zavo_modes)
-    string(APPEND zavo_probe " \" ${mode}=\" ZAVO_VALUE(ZAVO_COMPILING_${mode})")
-endforeach()
-string(APPEND zavo_probe ";\n")
-# The layouts are constant expressions, not macros: each is written as three decimal digits
-# into a text of its own (as CMake's CheckTypeSize does).
-string(APPEND zavo_probe
-    "#define ZAVO_DIGIT(x, unit) static_cast<char>('0' + (x) / (unit) % 10)\n")
-foreach(layout IN LISTS zavo_layouts)
-    string(REGEX REPLACE "(.)" "'\\1', " zavo_layout_tag "ZAVO_LAYOUT ${layout}=")
-    string(APPEND zavo_probe "extern const char zavoLayout${layout}[];
-const char zavoLayout${layout}[] = {${zavo_layout_tag}ZAVO_DIGIT(ZAVO_COMPILING_${layout}, 100),
-    ZAVO_DIGIT(ZAVO_COMPILING_${layout}, 10), ZAVO_DIGIT(ZAVO_COMPILING_${layout}, 1), '\\0'};\n")
-endforeach()
+    foreach(mode IN LISTS modes)
+        string(APPEND probe " \" ${mode}=\" ZAVO_VALUE(ZAVO_COMPILING_${mode})")
+    endforeach()
+    string(APPEND probe ";\n")
+    string(APPEND probe
+        "#define ZAVO_DIGIT(x, unit) static_cast<char>('0' + (x) / (unit) % 10)\n")
+    foreach(layout IN LISTS layouts)
+        if(DEFINED value_${layout})
+            set(value "(${value_${layout}})")
+        else()
+            set(value "ZAVO_COMPILING_${layout}")
+        endif()
+        string(REGEX REPLACE "(.)" "'\\1', " tag "ZAVO_LAYOUT ${layout}=")
+        string(APPEND probe "extern const char zavoLayout${layout}[];
+const char zavoLayout${layout}[] = {${tag}ZAVO_DIGIT(${value}, 1000), ZAVO_DIGIT(${value}, 100),
+    ZAVO_DIGIT(${value}, 10), ZAVO_DIGIT(${value}, 1), '\\0'};\n")
+    endforeach()
 
-# A static library: nothing to link, so the probe builds with any flags a preset sets.
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-if(CMAKE_BUILD_TYPE)
-    set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
-endif()
-set(zavo_probe_library "${PROJECT_BINARY_DIR}/library-build-modes/probe${CMAKE_STATIC_LIBRARY_SUFFIX}")
-try_compile(zavo_probe_built
-    SOURCE_FROM_CONTENT LibraryBuildModes.cpp "${zavo_probe}"
-    CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}/platform/include"
-    CXX_STANDARD 20
-    CXX_STANDARD_REQUIRED ON
-    COPY_FILE "${zavo_probe_library}"
-    OUTPUT_VARIABLE zavo_probe_output)
-if(NOT zavo_probe_built)
-    message(FATAL_ERROR "The probe of the standard library's modes did not build:\n"
-        "${zavo_probe_output}")
-endif()
-file(STRINGS "${zavo_probe_library}" zavo_probe_text REGEX "ZAVO_MODES ")
-string(REGEX MATCHALL "[A-Z_0-9]+=[^ ]+" zavo_recorded "${zavo_probe_text}")
-file(STRINGS "${zavo_probe_library}" zavo_layout_texts REGEX "ZAVO_LAYOUT ")
-foreach(layout IN LISTS zavo_layouts)
-    if(NOT zavo_layout_texts MATCHES "ZAVO_LAYOUT ${layout}=([0-9][0-9][0-9])")
-        message(FATAL_ERROR "The probe did not record ${layout}:\n${zavo_layout_texts}")
+    # A static library: nothing to link, so the probe builds with any flags a preset sets.
+    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+    if(CMAKE_BUILD_TYPE)
+        set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
     endif()
-    math(EXPR value "${CMAKE_MATCH_1}")
-    list(APPEND zavo_recorded "${layout}=${value}")
-endforeach()
-
-set(zavo_defines "")
-set(zavo_applied "")
-foreach(entry IN LISTS zavo_recorded)
-    string(REGEX REPLACE "=.*" "" mode "${entry}")
-    string(REGEX REPLACE ".*=" "" value "${entry}")
-    # A mode that does not apply to this standard library stays undefined.
-    if(value MATCHES "^[0-9]+$")
-        string(APPEND zavo_defines "#define ZAVO_LIBRARY_${mode} ${value}\n")
-        list(APPEND zavo_applied "${entry}")
+    set(include_directories "${work}/include" "${PROJECT_SOURCE_DIR}/platform/include"
+        "${PROJECT_SOURCE_DIR}/ZavoSdk/Cache")
+    foreach(library ZavoDevServices ZavoCollaborationCacheInterface CollaborationCache)
+        list(APPEND include_directories "${PROJECT_BINARY_DIR}/generated/${library}/include")
+    endforeach()
+    set(probe_library "${work}/probe${CMAKE_STATIC_LIBRARY_SUFFIX}")
+    try_compile(probe_built
+        SOURCE_FROM_CONTENT LibraryBuildModes.cpp "${probe}"
+        CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${include_directories}"
+        CXX_STANDARD 20
+        CXX_STANDARD_REQUIRED ON
+        COPY_FILE "${probe_library}"
+        OUTPUT_VARIABLE probe_output)
+    if(NOT probe_built)
+        message(FATAL_ERROR "The probe of the standard library's modes did not build:\n"
+            "${probe_output}")
     endif()
-endforeach()
-if(NOT zavo_defines MATCHES "ZAVO_LIBRARY_STANDARD_LIBRARY")
-    message(FATAL_ERROR "The probe of the standard library's modes said nothing:\n"
-        "${zavo_probe_text}")
-endif()
+    file(STRINGS "${probe_library}" probe_text REGEX "ZAVO_MODES ")
+    string(REGEX MATCHALL "[A-Z_0-9]+=[^ ]+" recorded "${probe_text}")
+    file(STRINGS "${probe_library}" layout_texts REGEX "ZAVO_LAYOUT ")
+    set(boundary_alignment 1)
+    foreach(layout IN LISTS layouts)
+        if(NOT layout_texts MATCHES "ZAVO_LAYOUT ${layout}=([0-9][0-9][0-9][0-9])")
+            message(FATAL_ERROR "The probe did not record ${layout}:\n${layout_texts}")
+        endif()
+        math(EXPR value "${CMAKE_MATCH_1}")
+        list(APPEND recorded "${layout}=${value}")
+        if(layout MATCHES "^ALIGNMENT_OF_" AND value GREATER boundary_alignment)
+            set(boundary_alignment ${value})
+        endif()
+    endforeach()
+    # The largest alignment of a type that crosses: every block that crosses holds such types.
+    list(APPEND recorded "BOUNDARY_ALIGNMENT=${boundary_alignment}")
 
-set(ZAVO_LIBRARY_BUILD_MODES_INCLUDE "${PROJECT_BINARY_DIR}/generated/ZavoFoundation/include")
-file(CONFIGURE OUTPUT "${ZAVO_LIBRARY_BUILD_MODES_INCLUDE}/zavo/LibraryBuildModes.h"
-    CONTENT "#pragma once
+    set(defines "")
+    set(applied "")
+    foreach(entry IN LISTS recorded)
+        string(REGEX REPLACE "=.*" "" mode "${entry}")
+        string(REGEX REPLACE ".*=" "" value "${entry}")
+        # A mode that does not apply to this standard library stays undefined. A number keeps
+        # the spelling of its macro (16UL, 0x700).
+        if(value MATCHES "^(0x[0-9A-Fa-f]+|[0-9]+)[uUlL]*$")
+            string(APPEND defines "#define ZAVO_LIBRARY_${mode} ${value}\n")
+            list(APPEND applied "${entry}")
+        endif()
+    endforeach()
+    if(NOT defines MATCHES "ZAVO_LIBRARY_STANDARD_LIBRARY")
+        message(FATAL_ERROR "The probe of the standard library's modes said nothing:\n"
+            "${probe_text}")
+    endif()
+
+    file(CONFIGURE OUTPUT "${ZAVO_LIBRARY_BUILD_MODES_INCLUDE}/zavo/LibraryBuildModes.h"
+        CONTENT "#pragma once
 
 // Generated when the libraries were configured: the standard library, library modes and C
-// runtime they were built with, numbered as in zavo/StandardLibraryModes.h, and their sizes
-// and alignments of zavo/TypeLayoutProbes.h.
+// runtime they were built with, numbered as in zavo/StandardLibraryModes.h, their sizes and
+// alignments of zavo/TypeLayoutProbes.h, and the size and alignment of each type that crosses
+// their boundary (zavo/BoundaryLayoutCheck.h).
 
-${zavo_defines}" @ONLY)
-message(STATUS "The libraries build with: ${zavo_applied}")
+${defines}" @ONLY)
+    message(STATUS "The libraries build with: ${applied}")
+endfunction()

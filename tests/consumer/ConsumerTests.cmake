@@ -20,6 +20,12 @@ add_test(NAME installed_package
         -P "${CMAKE_CURRENT_LIST_DIR}/InstallPackage.cmake")
 set_tests_properties(installed_package PROPERTIES FIXTURES_SETUP installed_package)
 
+add_test(NAME installed_headers_include_the_guard
+    COMMAND ${CMAKE_COMMAND} "-DPREFIX=${zavo_consumer_prefix}"
+        -P "${CMAKE_CURRENT_LIST_DIR}/CheckHeadersIncludeTheGuard.cmake")
+set_tests_properties(installed_headers_include_the_guard PROPERTIES
+    FIXTURES_REQUIRED installed_package)
+
 # Each install component installs exactly its files: Runtime the shared libraries (with their
 # versioned names) or DLLs, Development the rest of the full install.
 set(zavo_runtime_files "")
@@ -39,9 +45,12 @@ add_test(NAME install_components_install_exactly_their_files
 set_tests_properties(install_components_install_exactly_their_files PROPERTIES
     FIXTURES_REQUIRED installed_package)
 
-# A host built without CMake, from pkg-config's flags alone, against the package moved
-# elsewhere. A cross build's host links as its toolchain file says (-static) and runs under
-# the emulator.
+# Hosts built without CMake, from pkg-config's flags alone: against the package moved
+# elsewhere and found with --define-prefix; found through a relative PKG_CONFIG_PATH and
+# taken as an unquoted $(pkg-config ...) gives the words, then run from another folder; and
+# installed under a folder named beyond ASCII, whose bytes pkg-config escapes, taken through
+# eval. A cross build's host links as its toolchain file says (-static) and runs under the
+# emulator.
 find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
 set(zavo_consumer_emulator "")
 set(zavo_pkg_config_fixtures installed_package)
@@ -51,25 +60,38 @@ if(CMAKE_CROSSCOMPILING)
         list(APPEND zavo_pkg_config_fixtures wine_session)
     endif()
 endif()
-add_test(NAME consumer_from_pkg_config
-    COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
-        "-DCXX_FLAGS=${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_INIT}"
-        "-DEMULATOR=${zavo_consumer_emulator}" "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}"
-        "-DPREFIX=${zavo_consumer_prefix}" "-DWORK=${zavo_consumer_work}/consumer_from_pkg_config"
-        -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
-set_tests_properties(consumer_from_pkg_config PROPERTIES
-    FIXTURES_REQUIRED "${zavo_pkg_config_fixtures}")
+set(zavo_pkg_config_cases "consumer_from_pkg_config|moved|absolute|eval")
+if(NOT CMAKE_CROSSCOMPILING)
+    list(APPEND zavo_pkg_config_cases
+        "consumer_from_pkg_config_through_a_relative_path|installed|relative|words"
+        "consumer_from_pkg_config_beyond_ascii|non-ascii|absolute|eval")
+endif()
+foreach(case IN LISTS zavo_pkg_config_cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 tree)
+    list(GET case 2 search)
+    list(GET case 3 split)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} "-DPKG_CONFIG=${ZAVO_PKG_CONFIG}" "-DCXX=${CMAKE_CXX_COMPILER}"
+            "-DCXX_FLAGS=${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_INIT}"
+            "-DEMULATOR=${zavo_consumer_emulator}" "-DEXECUTABLE_SUFFIX=${CMAKE_EXECUTABLE_SUFFIX}"
+            "-DPREFIX=${zavo_consumer_prefix}" "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+            "-DWORK=${zavo_consumer_work}/${name}" "-DTREE=${tree}" "-DSEARCH=${search}"
+            "-DSPLIT=${split}" -P "${CMAKE_CURRENT_LIST_DIR}/RunPkgConfigConsumer.cmake")
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${zavo_pkg_config_fixtures}")
+endforeach()
 
 # zavo_add_consumer_test(NAME <name> CXX <compiler> CXX_STANDARD <level>
 #     [CXX_FLAGS <flags>] [LINKER_FLAGS <flags>] [REQUIRED_VERSION <version>]
-#     [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
+#     [COMPONENTS <components, parted by "|">] [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
 #     [FIXTURES <further fixtures>] [ARGS <further -D arguments of RunConsumer.cmake>...])
 function(zavo_add_consumer_test)
     cmake_parse_arguments(ARG ""
-        "NAME;CXX;CXX_STANDARD;CXX_FLAGS;LINKER_FLAGS;REQUIRED_VERSION;EXPECT_FAILURE;EXPECT_OUTPUT;FIXTURES"
+        "NAME;CXX;CXX_STANDARD;CXX_FLAGS;LINKER_FLAGS;REQUIRED_VERSION;COMPONENTS;EXPECT_FAILURE;EXPECT_OUTPUT;FIXTURES"
         "ARGS" ${ARGN})
     set(optional "")
-    foreach(variable LINKER_FLAGS REQUIRED_VERSION EXPECT_FAILURE EXPECT_OUTPUT)
+    foreach(variable LINKER_FLAGS REQUIRED_VERSION COMPONENTS EXPECT_FAILURE EXPECT_OUTPUT)
         if(DEFINED ARG_${variable})
             list(APPEND optional "-D${variable}=${ARG_${variable}}")
         endif()
@@ -83,6 +105,11 @@ function(zavo_add_consumer_test)
     set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT 300
         FIXTURES_REQUIRED "installed_package;${ARG_FIXTURES}")
 endfunction()
+
+# What the refusals below say, each naming what differs.
+set(zavo_refused_packed_map "CollaborationCache was built with another size or alignment of zavo::ElementMap<long long> than this host's")
+set(zavo_refused_new_alignment "CollaborationCache was built with another default alignment of operator new than this host's \\(__STDCPP_DEFAULT_NEW_ALIGNMENT__\\)")
+set(zavo_refused_msvcrt_version "CollaborationCache was built for another version of Microsoft's C runtime than this host \\(__MSVCRT_VERSION__\\)")
 
 if(CMAKE_CROSSCOMPILING AND WIN32)
     # zavo_consumer_emulator: a list in one argument of the test's command, which
@@ -106,6 +133,22 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
         CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "-D_UCRT" CXX_STANDARD 17
         EXPECT_FAILURE build EXPECT_OUTPUT "CollaborationCache was built against msvcrt.dll"
         ARGS ${zavo_mingw_consumer_args})
+    # 0xC00 is msvcr120.dll's version: another heap than msvcrt.dll's, and still no UCRT.
+    zavo_add_consumer_test(NAME consumer_mingw_refused_on_another_msvcrt_version
+        CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "-D__MSVCRT_VERSION__=0xC00" CXX_STANDARD 17
+        EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_msvcrt_version}"
+        ARGS ${zavo_mingw_consumer_args})
+    zavo_add_consumer_test(NAME consumer_mingw_refused_with_standard_headers_packed
+        CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "-DCONSUMER_PACKED_STANDARD_HEADERS"
+        CXX_STANDARD 17 EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packed_map}"
+        ARGS ${zavo_mingw_consumer_args})
+    zavo_add_consumer_test(NAME consumer_mingw_refused_with_faligned_new_4
+        CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "-faligned-new=4" CXX_STANDARD 17
+        EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_new_alignment}"
+        ARGS ${zavo_mingw_consumer_args})
+    zavo_add_consumer_test(NAME consumer_mingw_with_its_own_closed_pack
+        CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "-DCONSUMER_OWN_CLOSED_PACK" CXX_STANDARD 17
+        FIXTURES wine_session ARGS ${zavo_mingw_consumer_args})
     return()
 elseif(CMAKE_CROSSCOMPILING)
     return()
@@ -158,6 +201,33 @@ zavo_add_consumer_test(NAME consumer_refused_with_pragma_pack_left_open CXX "${Z
 zavo_add_consumer_test(NAME consumer_refused_with_fpack_struct CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-fpack-struct" CXX_STANDARD 17
     EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}")
+# A third-party header that left its #pragma pack around standard headers read before the
+# package's: the containers keep that packing, so each type that crosses is compared whole.
+zavo_add_consumer_test(NAME consumer_refused_with_standard_headers_packed
+    CXX "${ZAVO_CONSUMER_GXX}" CXX_FLAGS "-DCONSUMER_PACKED_STANDARD_HEADERS" CXX_STANDARD 17
+    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packed_map}")
+# Below 8, the host frees the module's blocks through the aligned operator delete.
+zavo_add_consumer_test(NAME consumer_refused_with_faligned_new_4 CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-faligned-new=4" CXX_STANDARD 17
+    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_new_alignment}")
+# The host's ASan would take a vector that the module filled, unannotated, for an overflow.
+zavo_add_consumer_test(NAME consumer_refused_with_sanitized_vectors CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-fsanitize=address -D_GLIBCXX_SANITIZE_VECTOR" LINKER_FLAGS "-fsanitize=address"
+    CXX_STANDARD 17 EXPECT_FAILURE build
+    EXPECT_OUTPUT "CollaborationCache was built without the annotations of std::vector that _GLIBCXX_SANITIZE_VECTOR gives")
+# Packing that changes nothing the package lays out, and a host's own pack closed in time.
+zavo_add_consumer_test(NAME consumer_gxx_with_fpack_struct_8 CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-fpack-struct=8" CXX_STANDARD 17)
+zavo_add_consumer_test(NAME consumer_gxx_with_its_own_closed_pack CXX "${ZAVO_CONSUMER_GXX}"
+    CXX_FLAGS "-DCONSUMER_OWN_CLOSED_PACK" CXX_STANDARD 17)
+# The install components are no package components: a host that asks find_package for one
+# (or for a misspelt name) is told so.
+foreach(component Runtime Developmnet)
+    zavo_add_consumer_test(NAME consumer_asking_for_component_${component}
+        CXX "${ZAVO_CONSUMER_GXX}" CXX_STANDARD 17 COMPONENTS ${component}
+        EXPECT_FAILURE configure
+        EXPECT_OUTPUT "CollaborationCache has no components to ask find_package for: ${component}")
+endforeach()
 # A CMake host is raised to the C++17 that the package's targets ask for; a host built
 # otherwise is stopped by the headers.
 add_test(NAME consumer_refused_below_cxx17

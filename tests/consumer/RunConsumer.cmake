@@ -8,6 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 #   EMULATOR, EXECUTABLE_SUFFIX  what runs the consumer, when it is no native program (its
 #                                words parted by "|"), and the suffix of its file name
 #   REQUIRED_VERSION             the package version the host asks for (default 1.0)
+#   COMPONENTS                   the package components the host asks for, parted by "|"
 #   EXPECT_FAILURE, EXPECT_OUTPUT  "configure" or "build": that step must fail, saying what
 #                                the regular expression EXPECT_OUTPUT matches
 set(build "${WORK}/build")
@@ -21,6 +22,10 @@ set(configure "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -B "${build}"
     -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCONSUMER_CXX_STANDARD=${CXX_STANDARD}"
     "-DCONSUMER_REQUIRED_VERSION=${REQUIRED_VERSION}")
+if(COMPONENTS)
+    string(REPLACE "|" ";" COMPONENTS "${COMPONENTS}")
+    list(APPEND configure "-DCONSUMER_PACKAGE_COMPONENTS=${COMPONENTS}")
+endif()
 # Only when given: an empty value would replace the toolchain's own (mingw-w64's -static).
 if(LINKER_FLAGS)
     list(APPEND configure "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")

@@ -3,6 +3,28 @@
 // so that results and warnings cross the boundary both ways. Includes every public header of
 // the package, so that each compiles under this project's warnings.
 
+// A third-party header may leave a #pragma pack around its own standard includes, read before
+// the package's headers: the containers keep that packing, and the headers must refuse them.
+#if defined(CONSUMER_PACKED_STANDARD_HEADERS)
+#include <string>
+#pragma pack(push, 4)
+#include <unordered_map>
+#include <vector>
+#pragma pack(pop)
+#endif
+
+// A host's own packed class, its #pragma pack closed before the package's headers: accepted.
+#if defined(CONSUMER_OWN_CLOSED_PACK)
+#pragma pack(push, 1)
+struct ConsumerPackedRecord
+{
+    char tag;
+    long long value;
+};
+#pragma pack(pop)
+static_assert(sizeof(ConsumerPackedRecord) == 1 + sizeof(long long), "the host's pack applies");
+#endif
+
 // A host may open a #pragma pack between two of the package's headers and leave it open: the
 // headers after it must refuse to compile.
 #include "zavo/ElementId.h"
@@ -117,6 +139,34 @@ int main()
                   "the warning's wide message arrives intact");
             Check(warning.date == L"2021-07-08", "the warning's date arrives intact");
         }
+    }
+
+    // Maps and lists that the module fills and the host reads, grows and frees.
+    {
+        const zavo::ElementMap<long long> found =
+            owners.Get(std::vector<zavo::ElementId>{zavo::ElementId(42), zavo::ElementId(43)});
+        const auto answer = found.find(zavo::ElementId(42));
+        Check(found.size() == 2 && answer != found.end() && answer->second == 7,
+              "a batch Get's map reaches the host");
+        // Empty, the map the module made holds its one bucket inline.
+        Check(owners.Get(std::vector<zavo::ElementId>{}).empty(),
+              "a batch Get of no ids answers an empty map");
+        zavo::ElementMap<long long> copy = owners.GetAll();
+        copy.emplace(zavo::ElementId(9), 1);
+        Check(copy.size() == 2, "the host grows a copy of the live table");
+    }
+    {
+        zavo::ElementEditPrivilegeManager privileges;
+        privileges.SetElementsLock(
+            L"lock \u00f6", std::vector<zavo::ElementId>{zavo::ElementId(1), zavo::ElementId(2)});
+        std::vector<zavo::ElementId> locked;
+        locked.reserve(16);
+        privileges.GetElementIdsByLockId(L"lock \u00f6", locked);
+        Check(locked.size() == 2 && locked[1] == zavo::ElementId(2),
+              "a lock group reaches the host's reserved list");
+        locked.push_back(zavo::ElementId(3));
+        Check(privileges.GetAllElementsLock().count(L"lock \u00f6") == 1,
+              "the lock groups' live map reaches the host");
     }
 
     DoublingOwners doubling;

@@ -65,3 +65,5 @@ private:
 };
 
 } // namespace zavo
+
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_EDIT_PRIVILEGE_MANAGER, zavo::ElementEditPrivilegeManager);

@@ -55,3 +55,5 @@ private:
 };
 
 } // namespace zavo
+
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_OCCUPANT_MANAGER, zavo::ElementOccupantManager);

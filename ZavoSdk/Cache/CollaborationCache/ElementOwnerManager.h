@@ -50,3 +50,5 @@ private:
 };
 
 } // namespace zavo
+
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_OWNER_MANAGER, zavo::ElementOwnerManager);

@@ -44,3 +44,5 @@ static_assert(sizeof(ElementId) == sizeof(std::int64_t));
 static_assert(std::is_trivially_copyable_v<ElementId>);
 
 } // namespace zavo
+
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_ID, zavo::ElementId);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace zavo
 {
@@ -74,3 +75,12 @@ template <class Value>
 using ElementMap = std::unordered_map<ElementId, Value, ElementIdHash, std::equal_to<ElementId>>;
 
 } // namespace zavo
+
+// The tables of each value type the interfaces use, their entries, and the lists of ids.
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_MAP_OF_LONG_LONG, zavo::ElementMap<long long>);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_MAP_OF_LONG_LONG_ENTRY, zavo::ElementMap<long long>::value_type);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_MAP_OF_INT, zavo::ElementMap<int>);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_MAP_OF_INT_ENTRY, zavo::ElementMap<int>::value_type);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_MAP_OF_BOOL, zavo::ElementMap<bool>);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_MAP_OF_BOOL_ENTRY, zavo::ElementMap<bool>::value_type);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_ID_LIST, std::vector<zavo::ElementId>);

@@ -2,8 +2,8 @@
 
 /// \file
 /// The part of zavo/HostBuildCheck.h that a translation unit needs once: the language level,
-/// the standard library and its modes, the C runtime and the size of `wchar_t`, none of which
-/// can change between two headers.
+/// the standard library and its modes, the C runtime, the default alignment of `operator new`
+/// and the size of `wchar_t`, none of which can change between two headers.
 
 #include "zavo/HeaderPortability.h"
 
@@ -17,6 +17,7 @@
 #endif
 #endif
 
+#include "zavo/BoundaryLayoutCheck.h"
 #include "zavo/LibraryBuildModes.h"
 #include "zavo/StandardLibraryModes.h"
 #include "zavo/TypeLayoutProbes.h"
@@ -47,6 +48,15 @@
 #error "CollaborationCache was built with libstdc++'s old string ABI: define _GLIBCXX_USE_CXX11_ABI=0 in this host too."
 #endif
 #endif
+// The sanitizer reads a vector's annotations wherever the vector is read: one that the other
+// side filled without them shows its spare capacity as an overflow, or the reverse.
+#if ZAVO_COMPILING_GLIBCXX_ANNOTATED_VECTORS != ZAVO_LIBRARY_GLIBCXX_ANNOTATED_VECTORS
+#if ZAVO_LIBRARY_GLIBCXX_ANNOTATED_VECTORS
+#error "CollaborationCache was built with the annotations of std::vector that _GLIBCXX_SANITIZE_VECTOR gives under the address sanitizer, and this host without them: the sanitizer would take the spare capacity of a vector this host filled for an overflow when the package reads it; build this host with -fsanitize=address and -D_GLIBCXX_SANITIZE_VECTOR too."
+#else
+#error "CollaborationCache was built without the annotations of std::vector that _GLIBCXX_SANITIZE_VECTOR gives under the address sanitizer, and this host with them: the sanitizer would take a vector the package filled for an overflow when this host reads it (a false container-overflow); do not define _GLIBCXX_SANITIZE_VECTOR in this host (-fsanitize=address alone is fine)."
+#endif
+#endif
 // Memory crosses the boundary both ways, and each C runtime frees only what its own heap gave.
 #if defined(ZAVO_LIBRARY_C_RUNTIME) && ZAVO_COMPILING_C_RUNTIME != ZAVO_LIBRARY_C_RUNTIME
 #if ZAVO_LIBRARY_C_RUNTIME == ZAVO_C_RUNTIME_UCRT
@@ -54,6 +64,8 @@
 #else
 #error "CollaborationCache was built against msvcrt.dll, mingw-w64's default C runtime, and this host against another (the UCRT): build it with a mingw-w64 toolchain for msvcrt.dll, without defining _UCRT or __MSVCRT_VERSION__."
 #endif
+#elif defined(ZAVO_LIBRARY_MSVCRT_VERSION) && ZAVO_COMPILING_MSVCRT_VERSION != ZAVO_LIBRARY_MSVCRT_VERSION
+#error "CollaborationCache was built for another version of Microsoft's C runtime than this host (__MSVCRT_VERSION__), whose DLL has a heap of its own: build this host for the package's (by default msvcrt.dll), without defining __MSVCRT_VERSION__."
 #endif
 // #pragma detect_mismatch would catch these only among the objects linked into one binary,
 // never across the boundary of a DLL.
@@ -80,9 +92,20 @@
 #endif
 #endif
 
-#if ZAVO_LIBRARY_WCHAR_SIZE == 2
-static_assert(ZAVO_COMPILING_WCHAR_SIZE == ZAVO_LIBRARY_WCHAR_SIZE, "CollaborationCache was built with a 2-byte wchar_t, and this host's has another size: build it with a 2-byte wchar_t too (the default on Windows; -fshort-wchar elsewhere).");
-#else
-static_assert(ZAVO_COMPILING_WCHAR_SIZE == ZAVO_LIBRARY_WCHAR_SIZE, "CollaborationCache was built with a 4-byte wchar_t, and this host's has another size: build it without -fshort-wchar.");
+// The library's values are numbers here and expressions in the recording probe, so the
+// message is chosen by the assertion, not by the preprocessor.
+static_assert(ZAVO_LIBRARY_WCHAR_SIZE != 2 || ZAVO_COMPILING_WCHAR_SIZE == ZAVO_LIBRARY_WCHAR_SIZE, "CollaborationCache was built with a 2-byte wchar_t, and this host's has another size: build it with a 2-byte wchar_t too (the default on Windows; -fshort-wchar elsewhere).");
+static_assert(ZAVO_LIBRARY_WCHAR_SIZE == 2 || ZAVO_COMPILING_WCHAR_SIZE == ZAVO_LIBRARY_WCHAR_SIZE, "CollaborationCache was built with a 4-byte wchar_t, and this host's has another size: build it without -fshort-wchar.");
+
+// A type aligned beyond the default alignment gets the aligned operator new and delete, so
+// the two sides must make the same choice for every type whose blocks cross, whose alignment
+// is at most ZAVO_LIBRARY_BOUNDARY_ALIGNMENT: both without aligned new or at or above that
+// alignment, or both with the same value.
+/// Whether a default new alignment of `alignment` (0: no aligned new) gives every type that
+/// crosses the plain operator new; undefined again after its one use.
+#define ZAVO_PLAIN_NEW_FOR_THE_BOUNDARY(alignment) ((alignment) == 0 || (alignment) >= ZAVO_LIBRARY_BOUNDARY_ALIGNMENT)
+#if ZAVO_PLAIN_NEW_FOR_THE_BOUNDARY(ZAVO_LIBRARY_DEFAULT_NEW_ALIGNMENT) ? !ZAVO_PLAIN_NEW_FOR_THE_BOUNDARY(ZAVO_COMPILING_DEFAULT_NEW_ALIGNMENT) : ZAVO_COMPILING_DEFAULT_NEW_ALIGNMENT != ZAVO_LIBRARY_DEFAULT_NEW_ALIGNMENT
+#error "CollaborationCache was built with another default alignment of operator new than this host's (__STDCPP_DEFAULT_NEW_ALIGNMENT__), one that makes this host free the package's blocks through the aligned operator delete, or the package this host's through the plain one: build this host without -faligned-new=N (an N of at least the alignment of a pointer, or -fno-aligned-new, changes nothing that crosses)."
 #endif
+#undef ZAVO_PLAIN_NEW_FOR_THE_BOUNDARY
 // clang-format on

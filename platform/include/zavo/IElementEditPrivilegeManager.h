@@ -82,3 +82,7 @@ protected:
 };
 
 } // namespace zavo
+
+ZAVO_CHECK_BOUNDARY_LAYOUT(WIDE_STRING, std::wstring);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_LOCK_GROUP_MAP, zavo::ElementLockGroupMap);
+ZAVO_CHECK_BOUNDARY_LAYOUT(ELEMENT_LOCK_GROUP, zavo::ElementLockGroupMap::value_type);

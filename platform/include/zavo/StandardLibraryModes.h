@@ -33,6 +33,30 @@
 #define ZAVO_COMPILING_GLIBCXX_DEBUG 0
 #endif
 #define ZAVO_COMPILING_GLIBCXX_USE_CXX11_ABI _GLIBCXX_USE_CXX11_ABI
+// Whether std::vector tells the address sanitizer which part of its capacity is in use, as
+// libstdc++ decides it: with _GLIBCXX_SANITIZE_VECTOR under the sanitizer only.
+#define ZAVO_COMPILING_GLIBCXX_ANNOTATED_VECTORS 0
+#if defined(_GLIBCXX_SANITIZE_VECTOR)
+#if _GLIBCXX_SANITIZE_VECTOR
+#if defined(__SANITIZE_ADDRESS__)
+#undef ZAVO_COMPILING_GLIBCXX_ANNOTATED_VECTORS
+#define ZAVO_COMPILING_GLIBCXX_ANNOTATED_VECTORS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#undef ZAVO_COMPILING_GLIBCXX_ANNOTATED_VECTORS
+#define ZAVO_COMPILING_GLIBCXX_ANNOTATED_VECTORS 1
+#endif
+#endif
+#endif
+#endif
+#endif
+
+// Types aligned beyond this get the aligned operator new and delete; 0 when the language has
+// no aligned new (-fno-aligned-new), where every type gets the plain ones.
+#if defined(__STDCPP_DEFAULT_NEW_ALIGNMENT__)
+#define ZAVO_COMPILING_DEFAULT_NEW_ALIGNMENT __STDCPP_DEFAULT_NEW_ALIGNMENT__
+#else
+#define ZAVO_COMPILING_DEFAULT_NEW_ALIGNMENT 0
 #endif
 
 #if ZAVO_COMPILING_STANDARD_LIBRARY == ZAVO_STANDARD_LIBRARY_MSVC
@@ -61,4 +85,7 @@
 #else
 #define ZAVO_COMPILING_C_RUNTIME ZAVO_C_RUNTIME_MSVCRT
 #endif
+// Which Microsoft C runtime DLL the headers declare: 0x700 for msvcrt.dll, 0xC00 for
+// msvcr120.dll, each with a heap of its own.
+#define ZAVO_COMPILING_MSVCRT_VERSION __MSVCRT_VERSION__
 #endif

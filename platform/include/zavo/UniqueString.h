@@ -36,3 +36,5 @@ private:
 };
 
 } // namespace zavo
+
+ZAVO_CHECK_BOUNDARY_LAYOUT(UNIQUE_STRING, zavo::UniqueString);
