@@ -87,5 +87,10 @@ set(zavo_pc_install_code [==[
     file(WRITE "${zavo_pc_destination}" "${zavo_pc_text}")
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${zavo_pc_destination}")
 ]==])
-string(CONFIGURE "${zavo_pc_install_code}" zavo_pc_install_code @ONLY)
-install(CODE "${zavo_pc_install_code}" COMPONENT Development)
+if(ZAVO_RELOCATABLE_PKG_CONFIG)
+    install(FILES "${PROJECT_BINARY_DIR}/CollaborationCache.pc"
+        DESTINATION "${ZAVO_INSTALL_PKGCONFIGDIR}" COMPONENT Development)
+else()
+    string(CONFIGURE "${zavo_pc_install_code}" zavo_pc_install_code @ONLY)
+    install(CODE "${zavo_pc_install_code}" COMPONENT Development)
+endif()

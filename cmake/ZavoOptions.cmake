@@ -15,6 +15,10 @@ option(ZAVO_BUILD_BENCHMARKS "Build the benchmark suite (bench/)" OFF)
 # turns the replacement off; the tests that need the hook then skip, the rest still run.
 option(ZAVO_REPLACE_OPERATOR_NEW "Replace operator new in the test programs (allocation hook)" ON)
 # The libFuzzer programs; the replay of their corpora builds always.
+# An archive is unpacked wherever its user puts it, so its pkg-config file must find the
+# tree from its own folder instead of naming the prefix it was installed to.
+option(ZAVO_RELOCATABLE_PKG_CONFIG
+    "Install CollaborationCache.pc with its prefix relative to its own folder" OFF)
 option(ZAVO_BUILD_FUZZERS "Build the libFuzzer programs (clang, fuzz preset)" OFF)
 # Consumers of the installed package with every compiler and language level; a sanitized
 # tree builds one consumer only, with its own compiler and flags.
