@@ -247,6 +247,10 @@ void WaitForCallsInside(const IDebugWarningSink* replaced) noexcept
     const std::size_t records = g_recordsInUse.load();
     for (std::size_t index = 0; index < records; ++index)
     {
+        if (&g_records[index] == t_record)
+        {
+            continue; // the calling thread's own calls are never waited for
+        }
         for (const InsideSink& inside : g_records[index].inside)
         {
             if (inside.sink.load() == replaced)
