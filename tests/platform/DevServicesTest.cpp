@@ -318,6 +318,7 @@ TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForCallsThatEnterTheSinkAfterIt
     auto running = [&stop, deadline]
     { return !stop.load() && std::chrono::steady_clock::now() < deadline; };
     DebugMessageMgr::InstallSink(&busy);
+    others.reserve(kWarners + 1);
     for (int warner = 0; warner < kWarners; ++warner)
     {
         others.emplace_back(
