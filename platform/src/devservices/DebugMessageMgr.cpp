@@ -234,6 +234,10 @@ bool SharedCallUnderWay(const IDebugWarningSink* sink, std::uint64_t number) noe
 /// have left it; calls that enter it later (another thread put it back) are not waited for.
 void WaitForCallsInside(const IDebugWarningSink* replaced) noexcept
 {
+    if (detail::OtherThreadsHaveEnded())
+    {
+        return;
+    }
     // sleep_for is a cancellation point, and a cancellation unwinding out of this noexcept
     // wait would end the process.
     const detail::CancellationHeldOff cancellationHeldOff;
