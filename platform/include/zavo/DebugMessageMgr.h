@@ -89,11 +89,12 @@ public:
     ///
     /// What follows from the wait: never replace or destroy a sink (a
     /// ScopedDebugWarningSink) while holding a lock that the sink may take, which a thread
-    /// inside it would wait for while the replacement waits for that thread; a thread started
-    /// from inside a sink's OnDebugWarning that replaces that sink waits for the call that
-    /// started it, a deadlock if that call joins the thread. A sink whose code lives in a
-    /// library must be replaced before that library is unloaded, and unloading the module
-    /// while one of its caches is alive is a crash.
+    /// inside it would wait for while the replacement waits for that thread; a thread that a
+    /// sink's OnDebugWarning starts and that then replaces that sink waits for the call that
+    /// started it, a deadlock if that call joins the thread; a thread ended inside a sink
+    /// without unwinding (TerminateThread, outside process exit) is waited for forever. A sink
+    /// whose code lives in a library must be replaced before that library is unloaded, and
+    /// unloading the module while one of its caches is alive is a crash.
     static IDebugWarningSink* InstallSink(IDebugWarningSink* sink) noexcept;
 
     DebugMessageMgr(const DebugMessageMgr&) = delete;
