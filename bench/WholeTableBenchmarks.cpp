@@ -47,44 +47,74 @@ template <class Interface> PairedCase ReverseLookup(CacheTables<Interface>& tabl
               }}}};
 }
 
-/// `target = source` for a cache and for a bare map of the same entries. `ontoEqualSize`: the
-/// targets hold as many entries as the source (after the first block, the source's own),
-/// and stay from block to block; otherwise each block assigns onto a new, empty target.
-PairedCase CopyAssignment(Workload& workload, bool ontoEqualSize)
+/// What a copy assignment's target holds before each block.
+enum class Target
+{
+    EqualSize, // as many entries as the source (after the first block, the source's own)
+    HalfSize,  // every other entry of the source, with other owners
+    Empty
+};
+
+/// `target = source` for a cache and for a bare map of the same entries; the targets are
+/// made what `kind` says, untimed, before each block.
+PairedCase CopyAssignment(Workload& workload, Target kind)
 {
     auto source = std::make_shared<ElementOwnerManager>();
     source->Set(workload.OwnerMap());
-    auto cache = std::make_shared<ElementOwnerManager>();
-    auto map = std::make_shared<ElementMap<long long>>();
-    if (ontoEqualSize)
+    ElementMap<long long> start;
+    if (kind == Target::EqualSize)
     {
-        cache->Set(workload.OtherOwnerMap());
-        *map = workload.OtherOwnerMap();
+        start = workload.OtherOwnerMap();
     }
-    const ElementMap<long long>& sourceMap = workload.OwnerMap();
-    auto fresh = [ontoEqualSize](auto& target)
+    else if (kind == Target::HalfSize)
     {
-        if (!ontoEqualSize)
+        std::size_t index = 0;
+        for (const auto& entry : workload.OtherOwnerMap())
         {
-            target = {};
+            if (index++ % 2 == 0)
+            {
+                start.insert(entry);
+            }
         }
-    };
+    }
+    auto startCache = std::make_shared<ElementOwnerManager>();
+    startCache->Set(start);
+    auto startMap = std::make_shared<ElementMap<long long>>(start);
+    auto cache = std::make_shared<ElementOwnerManager>(*startCache);
+    auto map = std::make_shared<ElementMap<long long>>(start);
+    const ElementMap<long long>& sourceMap = workload.OwnerMap();
     return {static_cast<double>(workload.Size()),
             {{run::kModule,
-              [source, cache, fresh]
+              [source, cache, startCache, kind]
               {
-                  return TimeOnce([&] { return fresh(*cache), Nothing{}; },
-                                  [&](Nothing) { Opaque(*cache) = Opaque(*source); }, NoCleanUp);
+                  return TimeOnce(
+                      [&]
+                      {
+                          if (kind != Target::EqualSize)
+                          {
+                              *cache = *startCache;
+                          }
+                          return Nothing{};
+                      },
+                      [&](Nothing) { Opaque(*cache) = Opaque(*source); }, NoCleanUp);
               }},
-             {run::kBare, [&sourceMap, map, fresh]
+             {run::kBare, [&sourceMap, map, startMap, kind]
               {
-                  return TimeOnce([&] { return fresh(*map), Nothing{}; },
-                                  [&](Nothing)
-                                  {
-                                      Opaque(*map) = sourceMap;
-                                      KeepObject(*map);
-                                  },
-                                  NoCleanUp);
+                  return TimeOnce(
+                      [&]
+                      {
+                          if (kind != Target::EqualSize)
+                          {
+                              *map = *startMap;
+                          }
+                          return Nothing{};
+                      },
+                      [&](Nothing)
+                      {
+                          Opaque(*map) = sourceMap;
+                          KeepObject(*map);
+                      },
+                      NoCleanUp);
               }}}};
 }
 
@@ -98,9 +128,11 @@ void RegisterWholeTableCases(const SuiteSizes& sizes)
     AddFamily("reverse_lookup.occupant_cache", sizes, largest,
               [](Workload& workload) { return ReverseLookup(workload.Occupants(), 1007); });
     AddFamily("copy_assignment.onto_equal_size", sizes, largest,
-              [](Workload& workload) { return CopyAssignment(workload, true); });
+              [](Workload& workload) { return CopyAssignment(workload, Target::EqualSize); });
+    AddFamily("copy_assignment.onto_half_size", sizes, largest,
+              [](Workload& workload) { return CopyAssignment(workload, Target::HalfSize); });
     AddFamily("copy_assignment.onto_empty_cache", sizes, largest,
-              [](Workload& workload) { return CopyAssignment(workload, false); });
+              [](Workload& workload) { return CopyAssignment(workload, Target::Empty); });
 }
 
 } // namespace zavo::bench
