@@ -4,6 +4,8 @@
 
 #include "Suite.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -160,10 +162,72 @@ void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase m
     }
 }
 
+constexpr int kOneIdCallsPerBlock = 16;
+
+/// A one-id batch Get (`get`) or Delete of the edit-privilege cache, on a cache holding
+/// `groups` lock groups of one id each, beside the same call on a cache with none: a call
+/// whose argument is no group costs what it costs whatever the cache's groups.
+void RegisterOneIdAmongLockGroups(const char* name, std::int64_t groups, bool get)
+{
+    benchmark::RegisterBenchmark(
+        name,
+        [groups, get](benchmark::State& state)
+        {
+            auto grouped = std::make_shared<ElementEditPrivilegeManager>();
+            for (std::int64_t group = 0; group < groups; ++group)
+            {
+                grouped->SetElementsLock(L"lock " + std::to_wstring(group), {ElementId(group)});
+            }
+            auto bare = std::make_shared<ElementEditPrivilegeManager>();
+            for (ElementEditPrivilegeManager* cache : {grouped.get(), bare.get()})
+            {
+                cache->Set(ElementId(7), true);
+            }
+            auto calls = [get](const std::shared_ptr<ElementEditPrivilegeManager>& cache)
+            {
+                return [cache, get]
+                {
+                    IElementEditPrivilegeManager& face = Opaque(*cache);
+                    const std::vector<ElementId> one{ElementId(7)};
+                    return TimeOnce(
+                        NoPreparation,
+                        [&face, &one, get](Nothing)
+                        {
+                            for (int call = 0; call < kOneIdCallsPerBlock; ++call)
+                            {
+                                if (get)
+                                {
+                                    ElementMap<bool> answers;
+                                    KeepScalar(face.Get(one, answers));
+                                }
+                                else
+                                {
+                                    face.Delete(one);
+                                }
+                            }
+                        },
+                        [&face](Nothing) { face.Set(ElementId(7), true); });
+                };
+            };
+            RunPaired(state, kOneIdCallsPerBlock,
+                      {{run::kModule, calls(grouped)}, {"no_groups", calls(bare)}});
+        })
+        ->Arg(groups)
+        ->ArgName("groups")
+        ->UseManualTime()
+        ->Unit(benchmark::kNanosecond);
+}
+
 } // namespace
 
 void RegisterBatchCases(const SuiteSizes& sizes)
 {
+    const std::int64_t groups =
+        std::min(*std::max_element(sizes.sizes.begin(), sizes.sizes.end()), sizes.largestBatch);
+    RegisterOneIdAmongLockGroups("batch.get.one_id.edit_privilege_cache_with_lock_groups", groups,
+                                 true);
+    RegisterOneIdAmongLockGroups("batch.delete.one_id.edit_privilege_cache_with_lock_groups",
+                                 groups, false);
     AddBatchFamily("batch.set.into_empty_cache", sizes, &SetIntoEmpty);
     AddBatchFamily("batch.set.replacing_every_entry", sizes,
                    [](Workload& workload)

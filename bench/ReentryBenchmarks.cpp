@@ -2,7 +2,7 @@
 // it: beside it, the same batch given an equal table of its own, which walks the argument
 // itself. A warning reported to an installed sink is counted in and out of the sink, so that
 // the sink may be replaced while other threads use it: beside it, the bare work of building
-// the warning and calling the sink, from one thread and from four at once.
+// the warning and calling the sink, from one thread and from 4 and 16 at once.
 
 #include "Suite.h"
 
@@ -141,6 +141,7 @@ void RegisterReentryCases(const SuiteSizes& sizes)
     AddFamily("batch.set.own_table", sizes, sizes.largestBatch, &SetOfOwnTable);
     RegisterWarningCase("warning.reported_to_a_sink", 1);
     RegisterWarningCase("warning.reported_to_a_sink.from_4_threads", 4);
+    RegisterWarningCase("warning.reported_to_a_sink.from_16_threads", 16);
 }
 
 } // namespace zavo::bench

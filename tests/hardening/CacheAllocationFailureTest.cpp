@@ -77,19 +77,6 @@ template <class Traits> ElementLockGroupMap LockGroupsOf(const typename Traits::
     }
 }
 
-/// Whether each entry of `map` is the entry of `first` or of `second` for its key.
-template <class Map> bool EntriesComeFrom(const Map& map, const Map& first, const Map& second)
-{
-    return std::all_of(map.begin(), map.end(),
-                       [&](const auto& entry)
-                       {
-                           const auto inFirst = first.find(entry.first);
-                           const auto inSecond = second.find(entry.first);
-                           return (inFirst != first.end() && inFirst->second == entry.second) ||
-                                  (inSecond != second.end() && inSecond->second == entry.second);
-                       });
-}
-
 /// A cache left by a failed operation still works: a new entry can be stored, read and
 /// removed, and it can be cleared.
 template <class Traits> void ExpectUsable(typename Traits::Cache& cache)
@@ -286,30 +273,41 @@ TYPED_TEST(CacheAllocationFailureTest, CopyConstructionLeavesTheSourceAndBuildsN
     EXPECT_GT(RunAtEveryFailurePoint(this->Name("copy constructor"), [] { return Case{}; }), 0U);
 }
 
-TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentLeavesOnlyEntriesOfTheTargetOrTheSource)
+// A failed copy assignment leaves the target as it was, its flags and lock groups together,
+// whether the target has fewer entries than the source (the assignment cannot reuse every
+// node), as many, more, or none.
+TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFails)
 {
-    using Map = typename TestFixture::Map;
+    using Snapshot = decltype(TypeParam::Snapshot(std::declval<typename TypeParam::Cache>()));
     struct Case
     {
+        int targetElements;
         typename TypeParam::Cache source = FilledCache<TypeParam>();
-        // Fewer entries than the source, so the assignment cannot reuse every node.
-        typename TypeParam::Cache target = FilledCache<TypeParam>(20, 4);
-        const decltype(TypeParam::Snapshot(source)) sourceBefore = TypeParam::Snapshot(source);
-        const Map targetFlags = target.GetAll();
-        const ElementLockGroupMap targetGroups = LockGroupsOf<TypeParam>(target);
+        typename TypeParam::Cache target = FilledCache<TypeParam>(20, targetElements);
+        const Snapshot sourceBefore = TypeParam::Snapshot(source);
+        const Snapshot targetBefore = TypeParam::Snapshot(target);
 
         void Run() { target = source; }
         void CheckAfterFailure()
         {
             EXPECT_EQ(TypeParam::Snapshot(source), sourceBefore);
-            EXPECT_TRUE(EntriesComeFrom(target.GetAll(), targetFlags, source.GetAll()));
-            EXPECT_TRUE(EntriesComeFrom(LockGroupsOf<TypeParam>(target), targetGroups,
-                                        LockGroupsOf<TypeParam>(source)));
+            EXPECT_EQ(TypeParam::Snapshot(target), targetBefore) << targetElements;
             ExpectUsable<TypeParam>(target);
         }
         void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore); }
     };
-    EXPECT_GT(RunAtEveryFailurePoint(this->Name("copy assignment"), [] { return Case{}; }), 0U);
+    for (const int targetElements : {4, kFilledElements, 3 * kFilledElements, 0})
+    {
+        const std::uint64_t failurePoints = RunAtEveryFailurePoint(
+            this->Name("copy assignment onto ") + std::to_string(targetElements) + " entries",
+            [targetElements] { return Case{targetElements}; });
+        // Onto as many entries or more the assignment may reuse every node and allocate
+        // nothing; onto fewer it must allocate.
+        if (targetElements < kFilledElements)
+        {
+            EXPECT_GT(failurePoints, 0U) << targetElements;
+        }
+    }
 }
 
 // The batch Get that returns a new map.
@@ -588,18 +586,19 @@ TEST_F(LockGroupFailureTest, SetElementsLockKeepsEitherTheOldOrTheNewGroup)
               0U);
 }
 
-TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListEmptyOrWhole)
+TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListAsItWasWhenItFails)
 {
     struct Case : UnchangedOnFailure
     {
         const std::wstring lockId = L"a group with a long name 0";
-        std::vector<ElementId> callers = Ids({1, 2});
+        const std::vector<ElementId> callersBefore = Ids({1, 2});
+        std::vector<ElementId> callers = callersBefore;
 
         void Run() { api.GetElementIdsByLockId(lockId, callers); }
         void CheckAfterFailure()
         {
             UnchangedOnFailure::CheckAfterFailure();
-            EXPECT_TRUE(callers.empty());
+            EXPECT_EQ(callers, callersBefore);
         }
         void CheckAfterSuccess() { EXPECT_EQ(callers, cache.GetAllElementsLock().at(lockId)); }
     };

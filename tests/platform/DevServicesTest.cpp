@@ -21,6 +21,10 @@
 #include <utility>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <pthread.h>
+#endif
+
 namespace zavo
 {
 namespace
@@ -233,6 +237,179 @@ TEST(DebugMessageMgrTest, ASinkMayWarnAndReplaceOrUninstallItselfFromItsCallback
     EXPECT_EQ(uninstalling.Count() + lines, kThreads);
     EXPECT_GE(uninstalling.Count(), 1);
 }
+
+/// Waits until `done()` or `seconds` have passed; answers `done()`. The bound only keeps a
+/// faulty wait from hanging the test: a test fails on what happened first, never on a time.
+template <class Done> bool WaitUntil(Done done, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+// A sink that replaces itself from its callback while another thread is inside it too:
+// the replacement returns at once, though the other call is still under way, which leaves
+// only once the replacement has returned.
+TEST(DebugMessageMgrTest, ASinkReplacingItselfWhileAnotherThreadIsInsideItDoesNotWait)
+{
+    testing::WarningCapture capture;
+    class BothInside final : public IDebugWarningSink
+    {
+    public:
+        explicit BothInside(IDebugWarningSink& next) : m_next(next) {}
+        void OnDebugWarning(const DebugWarning& warning) override
+        {
+            m_inside.fetch_add(1);
+            WaitUntil([this] { return m_inside.load() == 2; }, 10);
+            if (warning.message == L"replaces")
+            {
+                DebugMessageMgr::InstallSink(&m_next);
+                m_replaced.store(true);
+            }
+            else
+            {
+                m_stayedUntilReplaced = WaitUntil([this] { return m_replaced.load(); }, 10);
+            }
+        }
+        bool StayedUntilReplaced() const { return m_stayedUntilReplaced; }
+
+    private:
+        IDebugWarningSink& m_next;
+        std::atomic<int> m_inside{0};
+        std::atomic<bool> m_replaced{false};
+        bool m_stayedUntilReplaced = false;
+    };
+    BothInside sink(capture);
+    EXPECT_EQ(DebugMessageMgr::InstallSink(&sink), &capture);
+    std::thread replacing([] { Report(L"replaces"); });
+    std::thread staying([] { Report(L"stays"); });
+    replacing.join();
+    staying.join();
+    EXPECT_TRUE(sink.StayedUntilReplaced()) << "the replacement waited for the other call";
+    EXPECT_EQ(DebugMessageMgr::InstallSink(&capture), &capture);
+}
+
+// Another thread keeps putting the replaced sink back while warnings keep flowing into it:
+// the replacement waits only for the calls under way when it began.
+TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForCallsThatEnterTheSinkAfterIt)
+{
+    testing::WarningCapture capture;
+    class Busy final : public IDebugWarningSink
+    {
+    public:
+        void OnDebugWarning(const DebugWarning& /*warning*/) override
+        {
+            m_calls.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        int Calls() const { return m_calls.load(); }
+
+    private:
+        std::atomic<int> m_calls{0};
+    };
+    Busy busy;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> others;
+    constexpr int kWarners = 4;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto running = [&stop, deadline]
+    { return !stop.load() && std::chrono::steady_clock::now() < deadline; };
+    DebugMessageMgr::InstallSink(&busy);
+    others.reserve(kWarners + 1);
+    for (int warner = 0; warner < kWarners; ++warner)
+    {
+        others.emplace_back(
+            [&running]
+            {
+                while (running())
+                {
+                    Report(L"flowing");
+                }
+            });
+    }
+    others.emplace_back(
+        [&running, &busy]
+        {
+            while (running())
+            {
+                DebugMessageMgr::InstallSink(&busy);
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+    WaitUntil([&busy] { return busy.Calls() >= kWarners; }, 10);
+    DebugMessageMgr::InstallSink(&capture);
+    const bool returnedWhileFlowing = running();
+    stop.store(true);
+    for (std::thread& other : others)
+    {
+        other.join();
+    }
+    DebugMessageMgr::InstallSink(&capture);
+    EXPECT_TRUE(returnedWhileFlowing) << "the replacement returned only once the warnings stopped";
+}
+
+#if !defined(_WIN32)
+// A thread cancelled while it waits in InstallSink: the wait ends as it would have, and the
+// cancellation takes effect at the thread's next cancellation point after it.
+TEST(DebugMessageMgrTest, AThreadCancelledInTheSinkWaitIsCancelledAfterTheWait)
+{
+    testing::WarningCapture capture;
+    struct Shared
+    {
+        std::atomic<bool> entered{false};
+        std::atomic<bool> aboutToInstall{false};
+        std::atomic<bool> left{false};
+        std::atomic<bool> returned{false};
+        bool leftBeforeReturn = false;
+        IDebugWarningSink* next = nullptr;
+    };
+    class Holding final : public IDebugWarningSink
+    {
+    public:
+        explicit Holding(Shared& shared) : m_shared(shared) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override
+        {
+            m_shared.entered.store(true);
+            WaitUntil([this] { return m_shared.aboutToInstall.load(); }, 10);
+            // Time for the installing thread to get into its wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            m_shared.left.store(true);
+        }
+
+    private:
+        Shared& m_shared;
+    };
+    Shared shared;
+    shared.next = &capture;
+    Holding holding(shared);
+    DebugMessageMgr::InstallSink(&holding);
+    std::thread inside([] { Report(L"held"); });
+    WaitUntil([&shared] { return shared.entered.load(); }, 10);
+
+    pthread_t installing{};
+    auto body = [](void* argument) -> void*
+    {
+        auto& state = *static_cast<Shared*>(argument);
+        state.aboutToInstall.store(true);
+        DebugMessageMgr::InstallSink(state.next);
+        state.leftBeforeReturn = state.left.load();
+        state.returned.store(true);
+        pthread_testcancel();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&installing, nullptr, body, &shared), 0);
+    EXPECT_EQ(pthread_cancel(installing), 0);
+    void* result = nullptr;
+    EXPECT_EQ(pthread_join(installing, &result), 0);
+    inside.join();
+    EXPECT_EQ(result, PTHREAD_CANCELED);
+    EXPECT_TRUE(shared.returned.load());
+    EXPECT_TRUE(shared.leftBeforeReturn) << "the replacement did not wait";
+}
+#endif
 
 TEST(WideTextTest, ConvertsCharactersOfEveryPlaneBothWays)
 {

@@ -10,6 +10,16 @@ namespace zavo
 namespace
 {
 constexpr detail::CacheValueRules<bool> kPrivilegeRules{false, detail::kCacheCoreAuthor, nullptr};
+
+/// Whether a batch Get or Delete walks a copy of its list, which may be one of the lock
+/// groups: when the cache is of a derived class, whose overrides may change or free the
+/// groups during the walk. The class's own single-element forms change no group and report
+/// no warning there, so its batches walk the list itself. Constant time: whether the list is
+/// a group is not asked, which would take a walk over every group.
+bool WalksACopyOfTheList(const ElementEditPrivilegeManager& cache) noexcept
+{
+    return !detail::IsExactlyOfClass(cache);
+}
 } // namespace
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager() = default;
@@ -60,7 +70,7 @@ void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)
 
 void ElementEditPrivilegeManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach(*this, elements, detail::IsHeldValue(elements, m_lockGroups));
+    detail::DeleteEach(*this, elements, WalksACopyOfTheList(*this));
 }
 
 void ElementEditPrivilegeManager::Delete(const ElementId& element)
@@ -79,7 +89,7 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
     detail::GetEachReplacing<kPrivilegeRules>(
         *this, elements, privileges,
         [&allEditable](bool editable) { allEditable = allEditable && editable; },
-        detail::IsHeldValue(elements, m_lockGroups));
+        WalksACopyOfTheList(*this));
     return allEditable;
 }
 
@@ -119,15 +129,21 @@ void ElementEditPrivilegeManager::SetElementsLock(const std::wstring& lockId,
 void ElementEditPrivilegeManager::GetElementIdsByLockId(const std::wstring& lockId,
                                                         std::vector<ElementId>& elements) const
 {
-    elements.clear();
-    if (lockId.empty())
+    const auto found = lockId.empty() ? m_lockGroups.end() : m_lockGroups.find(lockId);
+    if (found == m_lockGroups.end())
     {
+        elements.clear();
         return;
     }
-    if (const auto found = m_lockGroups.find(lockId); found != m_lockGroups.end())
+    const std::vector<ElementId>& group = found->second;
+    if (elements.capacity() >= group.size())
     {
-        elements = found->second;
+        // Within the capacity the copy allocates nothing, so it cannot fail halfway.
+        elements.assign(group.begin(), group.end());
+        return;
     }
+    std::vector<ElementId> copy(group);
+    elements.swap(copy);
 }
 
 const ElementLockGroupMap& ElementEditPrivilegeManager::GetAllElementsLock() const

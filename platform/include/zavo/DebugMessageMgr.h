@@ -55,7 +55,8 @@ public:
     /// Receives one warning, on the reporting thread; may be called from several threads at
     /// once. Should it throw, the exception reaches the operation that reported. It may
     /// report a warning itself, which goes to the sink installed then, and install or
-    /// uninstall a sink.
+    /// uninstall a sink. It must not destroy the object whose call reported the warning:
+    /// that object must outlive the call, as any object must.
     virtual void OnDebugWarning(const DebugWarning& warning) = 0;
 
 protected:
@@ -77,10 +78,23 @@ public:
 
     /// Installs `sink` (null restores the standard-error sink) and returns the sink that was
     /// installed before, null for the standard-error one. The caller keeps `sink` alive
-    /// until it is replaced. Returns once no other thread is inside the replaced sink's
-    /// OnDebugWarning, so that the caller may destroy it at once; called from inside a
-    /// sink's OnDebugWarning, it returns without waiting (waiting there could deadlock), and
-    /// the replaced sink must then outlive the calls still under way in it.
+    /// until it is replaced. Returns once the calls that other threads had under way in the
+    /// replaced sink's OnDebugWarning when the replacement began have left it, so that the
+    /// caller may destroy it at once, unless it has been installed again meanwhile: calls that
+    /// enter it after that are not waited for. Called from inside a sink's OnDebugWarning, it
+    /// returns without waiting (waiting there could deadlock), and the replaced sink must then
+    /// outlive the calls still under way in it. The wait holds off the thread's cancellation
+    /// (pthread_cancel) until it ends, and waits for nothing once the system has ended the
+    /// process's other threads (Windows, as it detaches the DLLs at process exit).
+    ///
+    /// What follows from the wait: never replace or destroy a sink (a
+    /// ScopedDebugWarningSink) while holding a lock that the sink may take, which a thread
+    /// inside it would wait for while the replacement waits for that thread; a thread that a
+    /// sink's OnDebugWarning starts and that then replaces that sink waits for the call that
+    /// started it, a deadlock if that call joins the thread; a thread ended inside a sink
+    /// without unwinding (TerminateThread, outside process exit) is waited for forever. A sink
+    /// whose code lives in a library must be replaced before that library is unloaded, and
+    /// unloading the module while one of its caches is alive is a crash.
     static IDebugWarningSink* InstallSink(IDebugWarningSink* sink) noexcept;
 
     DebugMessageMgr(const DebugMessageMgr&) = delete;

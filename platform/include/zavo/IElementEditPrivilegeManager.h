@@ -61,7 +61,8 @@ public:
     /// nothing.
     virtual void SetElementsLock(const std::wstring& lockId,
                                  const std::vector<ElementId>& elements) = 0;
-    /// Makes `elements` a copy of the group of `lockId`, or empty when it has none.
+    /// Makes `elements` a copy of the group of `lockId`, or empty when it has none. A failed
+    /// allocation leaves it as it was.
     virtual void GetElementIdsByLockId(const std::wstring& lockId,
                                        std::vector<ElementId>& elements) const = 0;
     /// The live map of lock groups, not a copy; valid as long as the cache.

@@ -172,22 +172,7 @@ bool IsSameObject(const Argument& argument, const Held& held) noexcept
            static_cast<const void*>(std::addressof(held));
 }
 
-/// Whether `argument` is one of the values `map` holds, such as one of a cache's lock groups.
-/// Linear in the map's size.
-template <class Argument, class Map>
-bool IsHeldValue(const Argument& argument, const Map& map) noexcept
-{
-    for (const auto& entry : map)
-    {
-        if (IsSameObject(argument, entry.second))
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// What a batch form walks: `argument` itself, or, when `held` (the argument is one of the
+/// What a batch form walks: `argument` itself, or, when `held` (the argument may be one of the
 /// cache's own containers, which the single-element operation, an override of it or a warning
 /// sink may change or free during the walk), a copy of it made in `copy` before the first
 /// step. Only that case pays for the copy.
@@ -283,8 +268,8 @@ void SetEach(Cache& cache, ElementMap<Value>& table, const Map& values)
 }
 
 /// Batch Delete: the cache's single-element Delete, as its virtual slot holds it, for each id the
-/// list held when the call began, in list order. `held`: the list is one of the cache's own
-/// containers.
+/// list held when the call began, in list order. `held`: the list may be one of the cache's
+/// own containers that the walk may change.
 template <class Cache>
 void DeleteEach(Cache& cache, const std::vector<ElementId>& elements, bool held = false)
 {
@@ -332,7 +317,8 @@ auto AnswerOf(const Cache& cache, const ElementId& element, OwnCalls /*ownCalls*
 /// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
 /// room for one entry per valid id first; the room that repeated ids leave unfilled is given
 /// back. (An exception leaves `result` to be destroyed by the caller.) The ids walked are those the
-/// list held when the call began; `held`: the list is one of the cache's own containers.
+/// list held when the call began; `held`: the list may be one of the cache's own containers
+/// that the walk may change.
 /// `Rules` are those of Cache's single-element Get, so that a batch can run what that Get
 /// does with a valid id in its own loop, with the rules as constants.
 template <const auto& Rules, class Cache, class Value, class OnAnswer = IgnoreAnswer>
