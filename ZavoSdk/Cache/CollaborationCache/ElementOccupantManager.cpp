@@ -4,6 +4,8 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -98,8 +100,8 @@ void ElementOccupantManager::Clear()
 
 const char* ElementOccupantManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementOccupantManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementOccupantManager");
 }
 
 } // namespace zavo

@@ -4,6 +4,8 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -85,8 +87,8 @@ void ElementOwnerManager::Clear()
 
 const char* ElementOwnerManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementOwnerManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementOwnerManager");
 }
 
 } // namespace zavo

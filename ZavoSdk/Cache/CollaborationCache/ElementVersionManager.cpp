@@ -4,6 +4,8 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -89,8 +91,8 @@ void ElementVersionManager::Clear()
 
 const char* ElementVersionManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementVersionManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementVersionManager");
 }
 
 } // namespace zavo
