@@ -4,8 +4,6 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
-#include <atomic>
-
 namespace zavo
 {
 
