@@ -35,6 +35,17 @@ function(zavo_setup_target target)
     endif()
 endfunction()
 
+# zavo_library_sanitizer_options(<target>): what a sanitized build of a library a host links
+# must leave out. The undefined-behaviour sanitizer's vptr check reads the type information of
+# every object the library makes a member call on, the host's own objects included (a class
+# derived from a cache, a warning sink), and a host built without RTTI has none: the check
+# would stop a sound host. The host's own code keeps whatever checks the host chose.
+function(zavo_library_sanitizer_options target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*(undefined|vptr)")
+        target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+    endif()
+endfunction()
+
 # A shared library of this project with its one generated export macro.
 # EXPORT_HEADER is the path, relative to the generated include root, of the header that
 # defines the macro; EXPORT_MACRO is the macro's name; DESCRIPTION says what the library is,
@@ -45,6 +56,7 @@ function(zavo_add_shared_library target)
     add_library(Zavo::${target} ALIAS ${target})
     set_target_properties(${target} PROPERTIES ZAVO_DESCRIPTION "${ARG_DESCRIPTION}")
     zavo_setup_target(${target})
+    zavo_library_sanitizer_options(${target})
     set(generated_include "${PROJECT_BINARY_DIR}/generated/${target}/include")
     generate_export_header(${target}
         EXPORT_MACRO_NAME ${ARG_EXPORT_MACRO}

@@ -72,6 +72,23 @@ TEST_F(ModuleTextRegistryTest, SetTextOnAKeyWithAnEntryReplacesItOnlyWithOverwri
     EXPECT_EQ(ModuleTextRegistry::FindText(7), replaced);
 }
 
+TEST_F(ModuleTextRegistryTest, TextWithANullCharacterIsRefusedAndChangesNothing)
+{
+    using namespace std::string_literals;
+    const wchar_t* kept = ModuleTextRegistry::SetText(3, L"kept", false);
+    for (const std::wstring& text : {L"cut\0short"s, L"\0"s, L"end\0"s, kLongText + L'\0'})
+    {
+        for (const bool overwrite : {false, true})
+        {
+            EXPECT_EQ(ModuleTextRegistry::SetText(3, text, overwrite), nullptr) << overwrite;
+            EXPECT_EQ(ModuleTextRegistry::SetText(4, text, overwrite), nullptr) << overwrite;
+        }
+    }
+    EXPECT_EQ(ModuleTextRegistry::FindText(3), kept);
+    EXPECT_EQ(std::wstring(kept), L"kept");
+    EXPECT_EQ(ModuleTextRegistry::FindText(4), nullptr);
+}
+
 TEST_F(ModuleTextRegistryTest, EmptyTextIsAnEntryUnlikeAKeyWithoutOne)
 {
     const wchar_t* stored = ModuleTextRegistry::SetText(3, L"", false);

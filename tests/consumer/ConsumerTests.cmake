@@ -157,6 +157,10 @@ endif()
 if(NOT ZAVO_TEST_CONSUMER_MATRIX)
     zavo_add_consumer_test(NAME consumer_of_this_toolchain CXX "${CMAKE_CXX_COMPILER}"
         CXX_FLAGS "${CMAKE_CXX_FLAGS}" CXX_STANDARD 20)
+    # A host without RTTI whose class derives from a cache class: what a sanitized package's
+    # checks impose on a host must accept it.
+    zavo_add_consumer_test(NAME consumer_of_this_toolchain_without_rtti
+        CXX "${CMAKE_CXX_COMPILER}" CXX_FLAGS "${CMAKE_CXX_FLAGS} -fno-rtti" CXX_STANDARD 20)
     return()
 endif()
 

@@ -174,6 +174,11 @@ int main()
     doublingCache.Set(zavo::ElementMap<long long>{{zavo::ElementId(5), 21}});
     Check(doubling.Get(zavo::ElementId(5)) == 42,
           "the batch Set of a host's derived cache goes through its override");
+    Check(doublingCache.QueryObject(zavo::ElementOwnerManager::ClassType()) == &doubling,
+          "a host's derived cache answers its base class's class type");
+    Check(doublingCache.QueryObject(zavo::IElementOwnerManager::InterfaceType()) ==
+              static_cast<zavo::IElementOwnerManager*>(&doubling),
+          "a host's derived cache answers its interface's class type");
 
     InitializeAddin();
     const zavo::ICollaborationCacheComponent* component =

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,10 @@
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#endif
+
+#if defined(_WIN32)
+#include "Win32Api.h"
 #endif
 
 namespace zavo::testing
@@ -169,6 +175,131 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
                     static_cast<long long>(afterLastCycle.liveBytes - afterFirstCycle.liveBytes));
     }
 }
+
+#if defined(_WIN32)
+
+// What a load and unload of the module could leave behind in the process, counted by the
+// system rather than by this program's operator new, which never sees the DLL's own runtime.
+struct ProcessResources
+{
+    DWORD handles = 0;
+    int freeTlsSlots = 0;
+    std::size_t busyHeapBytes = 0;
+};
+
+// Counted by asking after each handle value in turn: Wine answers no GetProcessHandleCount.
+DWORD OpenHandles()
+{
+    constexpr std::uintptr_t kHandleValues = 1U << 16U;
+    DWORD open = 0;
+    for (std::uintptr_t value = 4; value < kHandleValues; value += 4)
+    {
+        DWORD flags = 0;
+        // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number the system gave out
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != FALSE)
+        {
+            ++open;
+        }
+    }
+    return open;
+}
+
+int FreeTlsSlots()
+{
+    std::vector<DWORD> taken;
+    for (DWORD slot = TlsAlloc(); slot != TLS_OUT_OF_INDEXES; slot = TlsAlloc())
+    {
+        taken.push_back(slot);
+    }
+    for (const DWORD slot : taken)
+    {
+        TlsFree(slot);
+    }
+    return static_cast<int>(taken.size());
+}
+
+std::size_t BusyHeapBytes()
+{
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    std::size_t busy = 0;
+    for (const HANDLE heap : heaps)
+    {
+        HeapLock(heap);
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry) != FALSE)
+        {
+            if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0)
+            {
+                busy += entry.cbData;
+            }
+        }
+        HeapUnlock(heap);
+    }
+    return busy;
+}
+
+// Counted and printed at once, so that a run the process does not survive still shows them.
+ProcessResources CountedProcessResources(int cycle)
+{
+    ProcessResources resources;
+    resources.handles = OpenHandles();
+    resources.freeTlsSlots = FreeTlsSlots();
+    resources.busyHeapBytes = BusyHeapBytes();
+    std::printf("[reload] after cycle %d: %lu handles, %d free TLS slots, %zu busy heap bytes\n",
+                cycle, static_cast<unsigned long>(resources.handles), resources.freeTlsSlots,
+                resources.busyHeapBytes);
+    std::fflush(stdout);
+    return resources;
+}
+
+// A process has 1,088 TLS slots: a cycle that kept one would end the process long before.
+constexpr int kResourceCycles = 2000;
+// Room for the system's own bookkeeping, which may move by a block between two counts; a cycle
+// that kept as little as three bytes would pass it over the run (the C++ runtime's emergency
+// pool alone is about 70 KiB).
+constexpr std::size_t kHeapNoiseBytes = 4096;
+
+TEST(LoadUnloadTest, ReloadingKeepsNoHandleTlsSlotOrHeapBlockPerCycle)
+{
+    WarningCounter warnings;
+    (void)CountedProcessResources(0);
+    ProcessResources afterFirstCycle;
+    ProcessResources afterLastCycle;
+    for (int cycle = 1; cycle <= kResourceCycles; ++cycle)
+    {
+        {
+            loader::ModuleLibrary library(kModulePath);
+            const auto initialize =
+                library.FunctionNamed<loader::AddinEntryFunction>(loader::kInitializeAddinSymbol);
+            const auto unInitialize =
+                library.FunctionNamed<loader::AddinEntryFunction>(loader::kUnInitializeAddinSymbol);
+            ASSERT_NE(initialize, nullptr);
+            ASSERT_NE(unInitialize, nullptr);
+            initialize();
+            const ICollaborationCacheComponent* component =
+                ICollaborationCacheComponent::GetRegistered();
+            ASSERT_NE(component, nullptr) << "cycle " << cycle;
+            UseEveryCache(*component);
+            unInitialize();
+        }
+        ASSERT_FALSE(loader::ModuleLibrary::IsLoaded(kModulePath)) << "cycle " << cycle;
+        if (cycle == 1)
+        {
+            afterFirstCycle = CountedProcessResources(cycle);
+        }
+        else if (cycle == 10 || cycle == 100 || cycle == 1000 || cycle == kResourceCycles)
+        {
+            afterLastCycle = CountedProcessResources(cycle);
+        }
+    }
+    EXPECT_EQ(afterLastCycle.handles, afterFirstCycle.handles);
+    EXPECT_EQ(afterLastCycle.freeTlsSlots, afterFirstCycle.freeTlsSlots);
+    EXPECT_LT(afterLastCycle.busyHeapBytes, afterFirstCycle.busyHeapBytes + kHeapNoiseBytes);
+    EXPECT_EQ(warnings.Count(), 3 * kResourceCycles);
+}
+
+#endif
 
 } // namespace
 } // namespace zavo::testing

@@ -166,8 +166,8 @@ void ElementEditPrivilegeManager::DeleteAllElementsLock()
 
 const char* ElementEditPrivilegeManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementEditPrivilegeManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementEditPrivilegeManager");
 }
 
 } // namespace zavo

@@ -98,8 +98,8 @@ void ElementOccupantManager::Clear()
 
 const char* ElementOccupantManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementOccupantManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementOccupantManager");
 }
 
 } // namespace zavo

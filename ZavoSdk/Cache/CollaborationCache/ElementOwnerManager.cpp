@@ -85,8 +85,8 @@ void ElementOwnerManager::Clear()
 
 const char* ElementOwnerManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementOwnerManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementOwnerManager");
 }
 
 } // namespace zavo

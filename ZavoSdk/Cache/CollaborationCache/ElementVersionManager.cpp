@@ -89,8 +89,8 @@ void ElementVersionManager::Clear()
 
 const char* ElementVersionManager::ClassType()
 {
-    static const char* const s_classType = detail::InternClassType("ElementVersionManager");
-    return s_classType;
+    static std::atomic<const char*> s_classType{nullptr};
+    return detail::InternClassType(s_classType, "ElementVersionManager");
 }
 
 } // namespace zavo

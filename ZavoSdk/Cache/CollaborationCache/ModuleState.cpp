@@ -1,20 +1,24 @@
 #include "CollaborationCache/internal/ModuleState.h"
 
 #include "CollaborationCache/internal/CollaborationCacheComponent.h"
+#include "CollaborationCache/internal/RuntimeRelease.h"
 
+#include <memory>
+#include <mutex>
 #include <type_traits>
 
-// Every object the module builds at load is defined here, in this one translation unit,
-// because only within one translation unit does the language fix the order: dynamic
-// initialisation follows the order of definition, and teardown runs in the reverse order
-// of construction. Spread over several translation units, the order would be whatever the
-// linker made of them. So, by construction:
-//   load:   the registry's lock, then the registry's empty table, then the component;
-//   unload: the table (releasing every text still stored), then the lock.
-// Where the lock is a std::mutex it is even constant-initialised, before any dynamic
-// initialisation. The component has no teardown at all: its destructor is trivial, so none
-// is registered.
-// Nothing in the module uses these objects during static initialisation or teardown.
+// Every object of static storage duration the module keeps is defined here, or is a
+// constant-initialised atomic inside the function that uses it (the class-type texts, each
+// class's own virtual table). None is built on first use behind a thread-safe guard: under
+// the static C++ runtime of the Windows DLL each guard takes a TLS slot and handles that are
+// never given back, at every load. And none is destroyed while a later call could reach it:
+//   the registry's lock and table pointer are constant-initialised and trivially destroyed,
+//     so they work before any dynamic initialisation of the module and after its teardown;
+//   the registry's table is made on the first SetText and freed by the module's one teardown
+//     at unload (or process exit), which leaves the pointer null: a call after it, from a
+//     host's global destroyed later, finds an empty registry instead of a destroyed table;
+//   the component is built at load, before any entry function can be called, and has no
+//     teardown at all: its destructor is trivial, so none is registered.
 
 namespace zavo
 {
@@ -22,10 +26,31 @@ namespace zavo
 namespace
 {
 detail::RegistryLock g_textRegistryLock;
-detail::TextTable g_textRegistryTable;
+detail::TextTable* g_textRegistryTable = nullptr; // guarded by g_textRegistryLock
 CollaborationCacheComponent g_component;
+static_assert(std::is_trivially_destructible_v<detail::RegistryLock>,
+              "the registry's lock outlives the module's teardown");
 static_assert(std::is_trivially_destructible_v<CollaborationCacheComponent>,
               "the component registers no teardown");
+
+// The module's one teardown: run when the module is unloaded, and at process exit.
+class ModuleTeardown
+{
+public:
+    constexpr ModuleTeardown() noexcept = default;
+    ModuleTeardown(const ModuleTeardown&) = delete;
+    ModuleTeardown& operator=(const ModuleTeardown&) = delete;
+    ~ModuleTeardown()
+    {
+        {
+            const std::lock_guard guard(g_textRegistryLock);
+            delete g_textRegistryTable;
+            g_textRegistryTable = nullptr;
+        }
+        detail::ReleaseRuntimeOfThisModule();
+    }
+};
+ModuleTeardown g_teardown;
 } // namespace
 
 detail::RegistryLock& detail::TextRegistryLock() noexcept
@@ -33,9 +58,18 @@ detail::RegistryLock& detail::TextRegistryLock() noexcept
     return g_textRegistryLock;
 }
 
-detail::TextTable& detail::TextRegistryTable() noexcept
+detail::TextTable* detail::ExistingTextRegistryTable() noexcept
 {
     return g_textRegistryTable;
+}
+
+detail::TextTable& detail::TextRegistryTable()
+{
+    if (g_textRegistryTable == nullptr)
+    {
+        g_textRegistryTable = std::make_unique<TextTable>().release();
+    }
+    return *g_textRegistryTable;
 }
 
 CollaborationCacheComponent& detail::TheComponent() noexcept

@@ -17,13 +17,22 @@ using Guard = std::lock_guard<detail::RegistryLock>;
 const wchar_t* ModuleTextRegistry::FindText(Key key)
 {
     const Guard guard(detail::TextRegistryLock());
-    const detail::TextTable& table = detail::TextRegistryTable();
-    const auto found = table.find(key);
-    return found == table.end() ? nullptr : found->second.c_str();
+    const detail::TextTable* table = detail::ExistingTextRegistryTable();
+    if (table == nullptr)
+    {
+        return nullptr;
+    }
+    const auto found = table->find(key);
+    return found == table->end() ? nullptr : found->second.c_str();
 }
 
 const wchar_t* ModuleTextRegistry::SetText(Key key, const std::wstring& text, bool overwrite)
 {
+    // Handed out as a null-terminated text, it would end at its first null character.
+    if (text.find(L'\0') != std::wstring::npos)
+    {
+        return nullptr;
+    }
     const Guard guard(detail::TextRegistryLock());
     detail::TextTable& table = detail::TextRegistryTable();
     // An entry's string lives in its own node, which no change to other keys moves, so the
@@ -39,13 +48,17 @@ const wchar_t* ModuleTextRegistry::SetText(Key key, const std::wstring& text, bo
 bool ModuleTextRegistry::RemoveText(Key key)
 {
     const Guard guard(detail::TextRegistryLock());
-    return detail::TextRegistryTable().erase(key) != 0;
+    detail::TextTable* table = detail::ExistingTextRegistryTable();
+    return table != nullptr && table->erase(key) != 0;
 }
 
 void ModuleTextRegistry::ClearTexts()
 {
     const Guard guard(detail::TextRegistryLock());
-    detail::TextRegistryTable().clear();
+    if (detail::TextTable* table = detail::ExistingTextRegistryTable())
+    {
+        table->clear();
+    }
 }
 
 } // namespace zavo

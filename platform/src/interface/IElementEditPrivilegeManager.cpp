@@ -2,6 +2,8 @@
 
 #include "InterfaceClassType.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -28,9 +30,8 @@ void* IElementEditPrivilegeManager::QueryObject(const char* classType) const
 
 const char* IElementEditPrivilegeManager::InterfaceType()
 {
-    static const char* const s_interfaceType =
-        detail::InternInterfaceType("IElementEditPrivilegeManager");
-    return s_interfaceType;
+    static std::atomic<const char*> s_interfaceType{nullptr};
+    return detail::InternInterfaceType(s_interfaceType, "IElementEditPrivilegeManager");
 }
 
 } // namespace zavo

@@ -2,6 +2,8 @@
 
 #include "InterfaceClassType.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -26,9 +28,8 @@ void* IElementOccupantManager::QueryObject(const char* classType) const
 
 const char* IElementOccupantManager::InterfaceType()
 {
-    static const char* const s_interfaceType =
-        detail::InternInterfaceType("IElementOccupantManager");
-    return s_interfaceType;
+    static std::atomic<const char*> s_interfaceType{nullptr};
+    return detail::InternInterfaceType(s_interfaceType, "IElementOccupantManager");
 }
 
 } // namespace zavo

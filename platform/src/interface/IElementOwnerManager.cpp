@@ -2,6 +2,8 @@
 
 #include "InterfaceClassType.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -21,8 +23,8 @@ void* IElementOwnerManager::QueryObject(const char* classType) const
 
 const char* IElementOwnerManager::InterfaceType()
 {
-    static const char* const s_interfaceType = detail::InternInterfaceType("IElementOwnerManager");
-    return s_interfaceType;
+    static std::atomic<const char*> s_interfaceType{nullptr};
+    return detail::InternInterfaceType(s_interfaceType, "IElementOwnerManager");
 }
 
 } // namespace zavo

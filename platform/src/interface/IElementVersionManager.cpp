@@ -2,6 +2,8 @@
 
 #include "InterfaceClassType.h"
 
+#include <atomic>
+
 namespace zavo
 {
 
@@ -21,9 +23,8 @@ void* IElementVersionManager::QueryObject(const char* classType) const
 
 const char* IElementVersionManager::InterfaceType()
 {
-    static const char* const s_interfaceType =
-        detail::InternInterfaceType("IElementVersionManager");
-    return s_interfaceType;
+    static std::atomic<const char*> s_interfaceType{nullptr};
+    return detail::InternInterfaceType(s_interfaceType, "IElementVersionManager");
 }
 
 } // namespace zavo

@@ -2,13 +2,23 @@
 
 #include "zavo/UniqueString.h"
 
+#include <atomic>
+
 namespace zavo::detail
 {
 
-// The interned class-type text of an interface, made once per interface.
-inline const char* InternInterfaceType(const char* name)
+// The interned class-type text of an interface, kept in `slot` from the first call on. `slot`
+// is a constant-initialised static: usable at any time, from any thread, with no thread-safe
+// guard and nothing to destroy; threads racing on the first call store the same address.
+inline const char* InternInterfaceType(std::atomic<const char*>& slot, const char* name)
 {
-    return UniqueString::Find(name, true)->GetContent().c_str();
+    const char* interned = slot.load(std::memory_order_acquire);
+    if (interned == nullptr)
+    {
+        interned = UniqueString::Find(name, true)->GetContent().c_str();
+        slot.store(interned, std::memory_order_release);
+    }
+    return interned;
 }
 
 // What every cache interface answers to a class-type query: itself for its own type.

@@ -2,13 +2,25 @@
 
 #include "zavo/UniqueString.h"
 
+#include <atomic>
+
 namespace zavo::detail
 {
 
-/// The characters of the process-wide interned copy of `name`: one address per text.
-inline const char* InternClassType(const char* name)
+/// The characters of the process-wide interned copy of `name`: one address per text, kept in
+/// `slot` from the first call on. `slot` is a constant-initialised static, never one with a
+/// dynamic initialiser: that needs a thread-safe guard, and a guard makes a static C++ runtime
+/// take a TLS slot and two handles that a Windows DLL never gives back, at each load. Threads
+/// that race on the first call each intern the same text and store the same address.
+inline const char* InternClassType(std::atomic<const char*>& slot, const char* name)
 {
-    return UniqueString::Find(name, true)->GetContent().c_str();
+    const char* interned = slot.load(std::memory_order_acquire);
+    if (interned == nullptr)
+    {
+        interned = UniqueString::Find(name, true)->GetContent().c_str();
+        slot.store(interned, std::memory_order_release);
+    }
+    return interned;
 }
 
 /// A cache's answer to a class-type query: the cache itself for its own class type, decided

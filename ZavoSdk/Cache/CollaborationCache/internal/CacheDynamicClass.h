@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstring>
 
 namespace zavo::detail
@@ -21,14 +22,18 @@ inline const void* VirtualTableOf(const void* object) noexcept
 /// holds Cache's own function. A derived class answers false even when it overrides nothing.
 template <class Cache> bool IsExactlyOfClass(const Cache& object) noexcept
 {
-    // A cache's default constructor allocates nothing, and once it has run the probe's
-    // virtual table is the class's own.
-    static const void* const s_ownTable = []
+    // Constant-initialised, so no thread-safe guard (see InternClassType); threads racing on
+    // the first call store the same table. A cache's default constructor allocates nothing,
+    // and once it has run the probe's virtual table is the class's own.
+    static std::atomic<const void*> s_ownTable{nullptr};
+    const void* ownTable = s_ownTable.load(std::memory_order_relaxed);
+    if (ownTable == nullptr)
     {
         const Cache probe;
-        return VirtualTableOf(&probe);
-    }();
-    return VirtualTableOf(&object) == s_ownTable;
+        ownTable = VirtualTableOf(&probe);
+        s_ownTable.store(ownTable, std::memory_order_relaxed);
+    }
+    return VirtualTableOf(&object) == ownTable;
 }
 
 } // namespace zavo::detail

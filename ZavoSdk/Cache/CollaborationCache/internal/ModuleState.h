@@ -1,7 +1,7 @@
 #pragma once
 
-// The objects of static storage duration that the module builds at load. Only the code
-// that owns each object reaches it through these functions.
+// The objects of static storage duration that the module keeps. Only the code that owns each
+// object reaches it through these functions.
 
 #include "CollaborationCache/internal/RegistryLock.h"
 
@@ -19,7 +19,12 @@ namespace detail
 using TextTable = std::unordered_map<std::int64_t, std::wstring>;
 
 RegistryLock& TextRegistryLock() noexcept;
-TextTable& TextRegistryTable() noexcept;
+/// The registry's table, or null while it holds no table (before the first text is stored,
+/// and after the module's teardown). Under TextRegistryLock().
+TextTable* ExistingTextRegistryTable() noexcept;
+/// The registry's table, made when there is none; throws std::bad_alloc, changing nothing,
+/// when it cannot be made. Under TextRegistryLock().
+TextTable& TextRegistryTable();
 } // namespace detail
 
 namespace detail

@@ -12,7 +12,10 @@ namespace zavo
 /// A handed-out text points into the table's own storage and ends with a null character.
 /// It stays valid until its entry is replaced (SetText with overwrite), removed
 /// (RemoveText, ClearTexts) or the module is unloaded; changes to other keys leave it
-/// valid. The lock does not cover reading a text after the operation has returned.
+/// valid. The lock does not cover reading a text after the operation has returned. The
+/// module's teardown (at unload, or at process exit) frees every text and leaves the table
+/// empty, not destroyed: an operation called after it, from a host's global destroyed later,
+/// finds no text.
 class ModuleTextRegistry
 {
 public:
@@ -25,7 +28,9 @@ public:
 
     /// Adds an entry holding a copy of `text` when `key` has none. Otherwise replaces the
     /// stored text when `overwrite` is true and keeps it when false. Returns the text stored
-    /// under `key` afterwards. Should a copy fail to allocate, the table is unchanged.
+    /// under `key` afterwards. Should a copy fail to allocate, the table is unchanged. A text
+    /// that holds a null character, which a null-terminated text handed out could not show
+    /// whole, is refused: the table is unchanged and the result is null.
     static const wchar_t* SetText(Key key, const std::wstring& text, bool overwrite);
 
     /// Removes the entry under `key`; false when there was none.

@@ -11,34 +11,26 @@
 namespace zavo::detail
 {
 
-/// A non-recursive lock with the names std::lock_guard expects. On Windows a critical
-/// section, initialised when the object is built and deleted when it is destroyed.
+/// A non-recursive lock with the names std::lock_guard expects. Constant-initialised and
+/// trivially destroyed (a slim reader/writer lock on Windows, which needs neither
+/// initialising nor deleting; a std::mutex elsewhere, where the C library allows it), so it
+/// is usable before any dynamic initialisation of the module and after its teardown, and
+/// leaves nothing behind when the module is unloaded.
 class RegistryLock
 {
 public:
-#if defined(_WIN32)
-    RegistryLock() noexcept
-    {
-        InitializeCriticalSection(&m_section);
-    }
-    ~RegistryLock()
-    {
-        DeleteCriticalSection(&m_section);
-    }
+    constexpr RegistryLock() noexcept = default;
 
+#if defined(_WIN32)
     void lock() noexcept
     {
-        EnterCriticalSection(&m_section);
+        AcquireSRWLockExclusive(&m_lock);
     }
     void unlock() noexcept
     {
-        LeaveCriticalSection(&m_section);
+        ReleaseSRWLockExclusive(&m_lock);
     }
 #else
-    // Constant-initialised and trivially destroyed where the C library allows it, so it is
-    // usable before any dynamic initialisation of the module runs.
-    constexpr RegistryLock() noexcept = default;
-
     void lock()
     {
         m_mutex.lock();
@@ -54,7 +46,7 @@ public:
 
 private:
 #if defined(_WIN32)
-    CRITICAL_SECTION m_section{};
+    SRWLOCK m_lock = SRWLOCK_INIT;
 #else
     std::mutex m_mutex;
 #endif
