@@ -5,15 +5,21 @@ cmake_minimum_required(VERSION 3.25)
 # MODE update: writes LIBRARY's ABI to BASELINE (abidw).
 # MODE regenerate: writes LIBRARY's ABI to OUTPUT as update would, and fails unless it is
 # BASELINE's text to the byte, so that the committed baseline is what update writes.
-# The text names no path (those of SOURCE_DIR are made relative to it) and its type ids are
-# hashes of the types rather than their rank, so that it does not depend on where the tree
-# was built and a change of one type rewrites only the lines of that type.
+# The text names no path (those of SOURCE_DIR are made relative to it), its type ids are hashes
+# of the types rather than their rank, and the children of each translation unit are sorted
+# (SortAbiInstr.awk), so that it does not depend on where the tree was built (abidw's order of
+# them moves with the build's paths), and a change of one type rewrites only its own lines.
 function(write_abi path)
     execute_process(COMMAND "${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs
             --type-id-style hash "${LIBRARY}"
-        RESULT_VARIABLE status OUTPUT_VARIABLE abi ERROR_VARIABLE errors)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "abidw failed (${status}) on ${LIBRARY}:\n${errors}")
+        COMMAND awk -f "${CMAKE_CURRENT_LIST_DIR}/SortAbiInstr.awk"
+        COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C sort "-t\t" -k1,1n -k2,2n -k3
+        COMMAND cut -f3-
+        COMMAND tr "\\001" "\\n"
+        RESULTS_VARIABLE statuses OUTPUT_VARIABLE abi ERROR_VARIABLE errors)
+    if(NOT statuses STREQUAL "0;0;0;0;0")
+        message(FATAL_ERROR "abidw and the sort of its output failed (${statuses}) on "
+            "${LIBRARY}:\n${errors}")
     endif()
     string(REPLACE "path='${SOURCE_DIR}/" "path='" abi "${abi}")
     file(WRITE "${path}" "${abi}")
