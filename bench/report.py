@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 """Turns the benchmark program's JSON output into docs/performance.md and its SVG plots.
 
-    bench/report.py RESULTS_JSON OUTPUT_DIR --machine TEXT --command TEXT [--note TEXT]
+    bench/report.py RESULTS_JSON... OUTPUT_DIR --machine TEXT --command TEXT [--note TEXT]
                     [--readme README.md]
+
+Each results file is one process of the benchmark program. A case that several of them ran
+(bench/run runs the batch cases in processes of their own, each building its own tables) is
+reported as the median over those processes, with the lowest and highest of them beside it.
 
 With --readme it also rewrites the README's five-line summary, between its two
 SUMMARY_BEGIN / SUMMARY_END marker lines, from the same run.
@@ -16,6 +20,7 @@ import json
 import math
 import os
 import re
+import statistics
 
 import matplotlib
 import matplotlib.ticker
@@ -122,7 +127,7 @@ REASONS = {
 NAME = re.compile(r"^(?P<family>[^/]+)(?:/size:(?P<size>\d+))?(?:/scattered:(?P<scattered>\d))?")
 
 
-def load(path):
+def load_one(path):
     """Per (family, size, scattered): the counters of the median over the repetitions."""
     with open(path, encoding="utf-8") as stream:
         data = json.load(stream)
@@ -141,6 +146,43 @@ def load(path):
     for key, bench in plain.items():
         rows.setdefault(key, bench)
     return data["context"], rows
+
+
+def across_processes(samples):
+    """One process's row, or the median of each counter over several processes' rows, with
+    "processes" (how many) and "spread" (each counter's lowest and highest) added."""
+    if len(samples) == 1:
+        return samples[0]
+    merged = dict(samples[0])
+    spread = {}
+    for name, first in samples[0].items():
+        values = [sample.get(name) for sample in samples]
+        if isinstance(first, (int, float)) and not isinstance(first, bool) and all(
+                isinstance(v, (int, float)) for v in values):
+            merged[name] = statistics.median(values)
+            spread[name] = (min(values), max(values))
+    merged["processes"] = len(samples)
+    merged["spread"] = spread
+    return merged
+
+
+def load(paths):
+    """The rows of every results file, a case run by several processes merged over them; the
+    context is the first file's."""
+    contexts = []
+    samples = collections.defaultdict(list)
+    for path in paths:
+        context, rows = load_one(path)
+        contexts.append(context)
+        for key, bench in rows.items():
+            samples[key].append(bench)
+    return contexts[0], {key: across_processes(benches) for key, benches in samples.items()}
+
+
+def spread_of(rows, family, size, scattered, counter):
+    """The lowest and highest of `counter` over the processes that ran the case, or None."""
+    bench = rows.get((family, size, scattered))
+    return None if bench is None else bench.get("spread", {}).get(counter)
 
 
 def verdict(value, comparison, limit):
@@ -177,13 +219,17 @@ def value(rows, family, size, scattered, counter):
 
 def target_table(rows, summary):
     lines = [
-        "| operation | n | module/floor | module/bare | target | |",
-        "|---|---:|---:|---:|---|---|",
+        "| operation | n | module/floor | module/bare | over the processes | target | |",
+        "|---|---:|---:|---:|---:|---|---|",
     ]
     for family, (counter, comparison, limit, against) in TARGETS.items():
         for size in sizes_of(rows, family):
             cells = []
             worst = None
+            spreads = [spread_of(rows, family, size, kind, counter) for kind in (0, 1)]
+            spread = (" / ".join("-" if s is None else "%s-%s" % (fmt(s[0]), fmt(s[1]))
+                                 for s in spreads)
+                      if any(s is not None for s in spreads) else "-")
             for ratio in ("module/floor", "module/bare"):
                 both = [value(rows, family, size, kind, ratio) for kind in (0, 1)]
                 cells.append(" / ".join(fmt(v) for v in both))
@@ -193,9 +239,9 @@ def target_table(rows, summary):
             result = verdict(worst, comparison, limit)
             summary[family].append((size, worst, result))
             lines.append(
-                "| `%s` | %s | %s | %s | %s %s %.2f of the %s | %s |"
-                % (family, size_text(size), cells[0], cells[1], counter, comparison, limit,
-                   against, result)
+                "| `%s` | %s | %s | %s | %s | %s %s %.2f of the %s | %s |"
+                % (family, size_text(size), cells[0], cells[1], spread, counter, comparison,
+                   limit, against, result)
             )
     return lines
 
@@ -284,13 +330,20 @@ def save(figure, path):
     plt.close(figure)
 
 
-def plot_lines(axis, sizes, get, colour, label):
-    """get(size, kind) against size, one line per id kind (dashed: scattered ids)."""
+def plot_lines(axis, sizes, get, colour, label, spread=None):
+    """get(size, kind) against size, one line per id kind (dashed: scattered ids); with
+    `spread(size, kind)`, a bar from its lowest to its highest value at each point that has
+    one."""
     for kind, style in ((0, "-"), (1, "--")):
         points = [(s, get(s, kind)) for s in sizes if get(s, kind) is not None]
         if points:
             axis.plot(*zip(*points), style, marker="o", color=colour,
                       label=label if kind == 0 else None)
+        bars = [(s, spread(s, kind)) for s in sizes] if spread else []
+        bars = [(s, bar) for s, bar in bars if bar is not None]
+        if bars:
+            axis.vlines([s for s, _ in bars], [bar[0] for _, bar in bars],
+                        [bar[1] for _, bar in bars], color=colour, linewidth=2.5, alpha=0.4)
 
 
 def plot_ratios(rows, path):
@@ -308,12 +361,16 @@ def plot_ratios(rows, path):
         sizes = sorted({s for family in families for s in sizes_of(rows, family)})
         for index, family in enumerate(families):
             plot_lines(axis, sizes, lambda s, k, f=family: value(rows, f, s, k, counter),
-                       colours(index % 10), family)
+                       colours(index % 10), family,
+                       lambda s, k, f=family: spread_of(rows, f, s, k, counter))
         for limit in sorted({TARGETS[family][2] for family in families}):
             axis.axhline(limit, color="black", linewidth=0.8)
         axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
         size_axis(axis, sizes)
-        axis.set_ylabel(counter + " (black: the targets)")
+        spread = any(spread_of(rows, f, s, k, counter) for f in families for s in sizes
+                     for k in (0, 1))
+        axis.set_ylabel(counter + " (black: the targets%s)"
+                        % ("; bars: over the processes" if spread else ""))
         axis.set_title(title, fontsize=10)
         if axis.get_legend_handles_labels()[0]:
             axis.legend(fontsize=6)
@@ -409,7 +466,7 @@ def rewrite_readme(path, lines):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("results")
+    parser.add_argument("results", nargs="+")
     parser.add_argument("output")
     parser.add_argument("--machine", required=True)
     parser.add_argument("--command", required=True)
@@ -425,6 +482,7 @@ def main():
     summary = collections.defaultdict(list)
     targets = target_table(rows, summary)
     repetitions = next((b.get("repetitions") for b in rows.values() if b.get("repetitions")), 1)
+    processes = max(b.get("processes", 1) for b in rows.values())
     text = [
         "# Performance",
         "",
@@ -441,6 +499,13 @@ def main():
         "the figures are the medians over the repetitions" % repetitions,
         "- date: %s" % context.get("date", "?"),
     ]
+    if processes > 1:
+        text.append(
+            "- the batch families ran in %d processes of their own, one after the other, each "
+            "building its own tables, since where the heap puts them moves their ratios: their "
+            "figures and verdicts are the medians over the processes of each process's median, "
+            "the column *over the processes* gives the lowest and highest of those (of the "
+            "target's ratio), and the bars of the ratio plot show the same" % processes)
     if arguments.note:
         text.append("- %s" % arguments.note)
     text.append("- a load average above 1: other work ran beside the benchmarks, which the "

@@ -474,19 +474,41 @@ TEST(WideTextTest, MalformedUtf8BecomesOneReplacementPerByteNotDecoded)
     }
 }
 
+// A surrogate pair is one character in a 2-byte wide string (UTF-16) and two units that are
+// no character in a 4-byte one (UTF-32).
 TEST(WideTextTest, CodeUnitsThatAreNoCharacterBecomeOneReplacementEach)
 {
     const std::string replacement = "\xef\xbf\xbd";
+    constexpr bool kUtf16 = sizeof(wchar_t) == 2;
     const auto unit = [](unsigned value) { return static_cast<wchar_t>(value); };
-    EXPECT_EQ(ToUtf8(std::wstring{unit(0xD800)}), replacement) << "lone high surrogate at the end";
-    EXPECT_EQ(ToUtf8(std::wstring{unit(0xD800), L'a'}), replacement + "a") << "high, then no low";
-    EXPECT_EQ(ToUtf8(std::wstring{unit(0xDC00), unit(0xD800)}), replacement + replacement)
-        << "low before high";
-    EXPECT_EQ(ToUtf8(std::wstring{unit(0xDFFF), L'a'}), replacement + "a") << "lone low, the last";
-    if constexpr (sizeof(wchar_t) == 4)
+    struct Case
     {
-        EXPECT_EQ(ToUtf8(std::wstring{unit(0x110000), L'a'}), replacement + "a");
-        EXPECT_EQ(ToUtf8(std::wstring{unit(0xFFFFFFFF)}), replacement);
+        const char* name;
+        std::wstring wide;
+        std::string utf8;
+    };
+    std::vector<Case> cases = {
+        {"lone high surrogate at the end", {unit(0xD800)}, replacement},
+        {"lone high surrogate, the last, at the end", {unit(0xDBFF)}, replacement},
+        {"high, then no low", {unit(0xD800), L'a'}, replacement + "a"},
+        {"the last high, then no low", {unit(0xDBFF), L'a'}, replacement + "a"},
+        {"low before high", {unit(0xDC00), unit(0xD800)}, replacement + replacement},
+        {"lone low, the last", {unit(0xDFFF), L'a'}, replacement + "a"},
+        {"the first pair",
+         {unit(0xD800), unit(0xDC00)},
+         kUtf16 ? "\xf0\x90\x80\x80" : replacement + replacement},
+        {"the last pair",
+         {unit(0xDBFF), unit(0xDFFF)},
+         kUtf16 ? "\xf4\x8f\xbf\xbf" : replacement + replacement},
+    };
+    if constexpr (!kUtf16)
+    {
+        cases.push_back({"above U+10FFFF", {unit(0x110000), L'a'}, replacement + "a"});
+        cases.push_back({"the largest unit", {unit(0xFFFFFFFF)}, replacement});
+    }
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ToUtf8(c.wide), c.utf8) << c.name;
     }
 }
 

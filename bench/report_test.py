@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""bench/report.py on results made up for it: a batch case that three processes ran is given
+as the median over them, with their lowest and highest beside it, and its verdict is the
+median's; a case that one process ran is given as it is.
+
+    bench/report_test.py
+"""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report.py")
+
+
+def result(name, counters):
+    """One case's median over its repetitions, as the benchmark program writes it."""
+    return dict(name=name + "_median", run_name=name, run_type="aggregate",
+                aggregate_name="median", repetitions=3, **counters)
+
+
+def batch_case(scattered, module_bare):
+    return result("batch.delete.every_entry/size:1000/scattered:%d/min_time:0.500/manual_time"
+                  % scattered,
+                  {"module/bare": module_bare, "module/floor": module_bare, "module_ns": 10.0,
+                   "floor_ns": 10.0, "bare_ns": 10.0})
+
+
+def single_case(scattered, module_floor):
+    return result("get.hit/size:1000/scattered:%d/manual_time" % scattered,
+                  {"module/floor": module_floor, "module/bare": 1.1, "module_ns": 5.0,
+                   "floor_ns": 5.0, "bare_ns": 4.5})
+
+
+class ReportTest(unittest.TestCase):
+    def run_report(self, processes):
+        """The rows of the targets table of the report on `processes`, each a list of cases."""
+        with tempfile.TemporaryDirectory() as directory:
+            paths = []
+            for index, benchmarks in enumerate(processes):
+                path = os.path.join(directory, "results-%d.json" % index)
+                with open(path, "w", encoding="utf-8") as stream:
+                    json.dump({"context": {"date": "today"}, "benchmarks": benchmarks}, stream)
+                paths.append(path)
+            output = os.path.join(directory, "report")
+            subprocess.run([sys.executable, REPORT, *paths, output, "--machine", "m",
+                            "--command", "c"], check=True)
+            with open(os.path.join(output, "performance.md"), encoding="utf-8") as stream:
+                text = stream.read()
+        return {line.split("|")[1].strip(): [cell.strip() for cell in line.split("|")[2:-1]]
+                for line in text.splitlines() if line.startswith("| `")}, text
+
+    def test_a_batch_case_of_three_processes_is_their_median_with_their_spread(self):
+        # Alone, the second process would miss the target (1.200 > 1.05), and so would the
+        # mean of the three dense figures (1.060); their median meets it.
+        rows, text = self.run_report([
+            [single_case(0, 0.99), single_case(1, 1.01)],
+            [batch_case(0, 0.980), batch_case(1, 0.990)],
+            [batch_case(0, 1.200), batch_case(1, 1.010)],
+            [batch_case(0, 1.000), batch_case(1, 0.970)],
+        ])
+        batch = rows["`batch.delete.every_entry`"]
+        self.assertEqual(batch[2], "1.000 / 0.990", "module/bare: the medians")
+        self.assertEqual(batch[3], "0.980-1.200 / 0.970-1.010", "over the processes")
+        self.assertEqual(batch[5], "met")
+        single = rows["`get.hit`"]
+        self.assertEqual(single[1], "0.990 / 1.010")
+        self.assertEqual(single[3], "-", "one process: no spread")
+        self.assertIn("ran in 3 processes of their own", text)
+
+    def test_the_verdict_is_the_median_over_the_processes(self):
+        rows, _ = self.run_report([
+            [batch_case(0, 1.060), batch_case(1, 0.990)],
+            [batch_case(0, 0.900), batch_case(1, 0.990)],
+            [batch_case(0, 1.070), batch_case(1, 0.990)],
+        ])
+        batch = rows["`batch.delete.every_entry`"]
+        self.assertEqual(batch[2], "1.060 / 0.990")
+        self.assertEqual(batch[5], "**missed**")
+
+
+if __name__ == "__main__":
+    unittest.main()
