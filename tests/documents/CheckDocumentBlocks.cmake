@@ -15,6 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 # in it is replaced. Scenarios:
 #
 #   source-tree    in the source tree, which the block must not change; every build
+#   debug-build    the same, in the build build/debug only
 #   host-script    in a scratch folder; every build with the sample host
 #   linux-host     in the source tree, after the README's commands: the build under test is
 #                  build/release, and the blocks install it and build a host against it.
@@ -50,21 +51,25 @@ file(MAKE_DIRECTORY "${WORK}")
 set(faults "")
 set(not_run "")
 set(ran "")
-set(scenarios source-tree host-script linux-host windows-host fresh-machine)
+set(scenarios source-tree debug-build host-script linux-host windows-host fresh-machine)
 set(active source-tree)
 if(HOST)
     list(APPEND active host-script)
 endif()
-# The host scenarios' blocks name their build; they run in that build only.
+# These scenarios' blocks name their build; they run in that build only.
+set(debug-build_build "${SOURCE_DIR}/build/debug")
 set(linux-host_build "${SOURCE_DIR}/build/release")
 set(windows-host_build "${SOURCE_DIR}/build/windows-x64-release")
 cmake_path(NORMAL_PATH BUILD_DIR OUTPUT_VARIABLE build_under_test)
-foreach(scenario system IN ZIP_LISTS "linux-host;windows-host" "linux;windows")
+set(named_build_scenarios debug-build linux-host windows-host)
+set(named_build_systems linux linux windows)
+foreach(scenario system IN ZIP_LISTS named_build_scenarios named_build_systems)
     cmake_path(NORMAL_PATH ${scenario}_build OUTPUT_VARIABLE named_build)
     if(SYSTEM STREQUAL system AND build_under_test STREQUAL named_build)
         list(APPEND active ${scenario})
     endif()
 endforeach()
+set(debug-build_elsewhere "debug-build runs in build/debug only")
 set(linux-host_elsewhere "linux-host runs in build/release only (its tests, scripts/fresh-machine)")
 set(windows-host_elsewhere "windows-host runs in build/windows-x64-release only (scripts/test windows-release)")
 set(fresh-machine_elsewhere "scripts/fresh-machine runs it in a fresh Debian 12 root")
