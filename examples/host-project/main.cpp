@@ -6,10 +6,8 @@
 
 #include <cstdio>
 
-// Counts the warnings instead of printing them.
-class CountingSink : public zavo::IDebugWarningSink
+struct CountingSink final : zavo::IDebugWarningSink // counts warnings instead of printing them
 {
-public:
     void OnDebugWarning(const zavo::DebugWarning&) override { ++count; }
     int count = 0;
 };
@@ -24,15 +22,14 @@ int main()
     InitializeAddin(); // registers the module's component, as the platform does
     CountingSink sink;
     zavo::DebugMessageMgr::InstallSink(&sink);
-    {
-        auto* component = zavo::ICollaborationCacheComponent::GetRegistered();
-        zavo::OwnerPtr<zavo::IElementVersionManager> versions =
-            component->CreateElementVersionManager(); // a new, empty cache
-        versions->Set(zavo::ElementId(1), 3);
-        versions->Set(zavo::ElementId(-1), 3); // refused: a warning to the sink
-        std::printf("owner %lld, invalid %lld, version %d, warnings %d\n", owner, invalid,
-                    versions->Get(zavo::ElementId(1)), sink.count);
-    } // the cache is destroyed by module code: before UnInitializeAddin
+    auto* component = zavo::ICollaborationCacheComponent::GetRegistered();
+    zavo::OwnerPtr<zavo::IElementVersionManager> versions =
+        component->CreateElementVersionManager(); // a new, empty cache
+    versions->Set(zavo::ElementId(1), 3);
+    versions->Set(zavo::ElementId(-1), 3); // refused: a warning to the sink
+    std::printf("owner %lld, invalid %lld, version %d, warnings %d\n", owner, invalid,
+                versions->Get(zavo::ElementId(1)), sink.count);
+    versions.Reset(); // destroyed by module code: before UnInitializeAddin
     zavo::DebugMessageMgr::InstallSink(nullptr);
     UnInitializeAddin();
     return owner == 7 && invalid == -1 && sink.count == 1 ? 0 : 1;
