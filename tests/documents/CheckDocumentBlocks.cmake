@@ -33,7 +33,6 @@ cmake_minimum_required(VERSION 3.25)
 #   SOURCE_DIR, BUILD_DIR, WORK   the trees and a scratch folder
 #   SYSTEM       linux or windows: which host scenarios this build runs
 #   HOST         the sample host, when built; EMULATOR (joined by |) runs it
-#   GENERATOR, CXX, CXX_FLAGS     the build's
 #   DOCUMENTS    instead of the project's documents, these (joined by |), for the check's
 #                own test
 
