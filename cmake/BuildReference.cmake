@@ -9,7 +9,9 @@ cmake_minimum_required(VERSION 3.25)
 # without a comment is still a warning.
 #   DOXYGEN   the doxygen program
 #   DOXYFILE  the configured docs/Doxyfile.in
-#   OUTPUT    the directory of the reference (html/index.html) and of warnings.log
+#   OUTPUT    the directory of the reference (html/index.html), and of warnings.log when
+#             a warning is not let through: Doxygen's own log, with the let-through ones,
+#             is removed once read, so that a clean build leaves no warnings to read
 #   HEADERS   the public headers, joined by |
 string(REPLACE "|" ";" headers "${HEADERS}")
 set(missing "")
@@ -25,7 +27,7 @@ endif()
 
 file(REMOVE_RECURSE "${OUTPUT}")
 file(MAKE_DIRECTORY "${OUTPUT}")
-set(log "${OUTPUT}/warnings.log")
+set(log "${OUTPUT}/doxygen-log.txt")
 file(WRITE "${OUTPUT}/Doxyfile"
     "@INCLUDE = \"${DOXYFILE}\"\nOUTPUT_DIRECTORY = \"${OUTPUT}\"\nWARN_LOGFILE = \"${log}\"\n")
 execute_process(COMMAND "${DOXYGEN}" "${OUTPUT}/Doxyfile" WORKING_DIRECTORY "${OUTPUT}"
@@ -49,6 +51,10 @@ if(EXISTS "${log}")
         endif()
         string(APPEND warnings "${line}\n")
     endforeach()
+    file(REMOVE "${log}")
+endif()
+if(NOT warnings STREQUAL "")
+    file(WRITE "${OUTPUT}/warnings.log" "${warnings}")
 endif()
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "" OR NOT output STREQUAL "")
     message(FATAL_ERROR "Doxygen (status ${status}) warned:\n${warnings}${output}")

@@ -84,14 +84,15 @@ endforeach()
 
 # zavo_add_consumer_test(NAME <name> CXX <compiler> CXX_STANDARD <level>
 #     [CXX_FLAGS <flags>] [LINKER_FLAGS <flags>] [REQUIRED_VERSION <version>]
-#     [COMPONENTS <components, parted by "|">] [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex>]
+#     [COMPONENTS <components, parted by "|">]
+#     [EXPECT_FAILURE <step> EXPECT_OUTPUT <regex> [QUOTED_IN <document>]]
 #     [FIXTURES <further fixtures>] [ARGS <further -D arguments of RunConsumer.cmake>...])
 function(zavo_add_consumer_test)
     cmake_parse_arguments(ARG ""
-        "NAME;CXX;CXX_STANDARD;CXX_FLAGS;LINKER_FLAGS;REQUIRED_VERSION;COMPONENTS;EXPECT_FAILURE;EXPECT_OUTPUT;FIXTURES"
+        "NAME;CXX;CXX_STANDARD;CXX_FLAGS;LINKER_FLAGS;REQUIRED_VERSION;COMPONENTS;EXPECT_FAILURE;EXPECT_OUTPUT;QUOTED_IN;FIXTURES"
         "ARGS" ${ARGN})
-    set(optional "")
-    foreach(variable LINKER_FLAGS REQUIRED_VERSION COMPONENTS EXPECT_FAILURE EXPECT_OUTPUT)
+    set(optional "-DTEST_NAME=${ARG_NAME}")
+    foreach(variable LINKER_FLAGS REQUIRED_VERSION COMPONENTS EXPECT_FAILURE EXPECT_OUTPUT QUOTED_IN)
         if(DEFINED ARG_${variable})
             list(APPEND optional "-D${variable}=${ARG_${variable}}")
         endif()
@@ -183,7 +184,8 @@ zavo_add_consumer_test(NAME consumer_gxx_without_exceptions CXX "${ZAVO_CONSUMER
 
 zavo_add_consumer_test(NAME consumer_refused_on_libcxx CXX "${ZAVO_CONSUMER_CLANGXX}"
     CXX_FLAGS "-stdlib=libc++" CXX_STANDARD 20 EXPECT_FAILURE build
-    EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+, GCC's standard library, and this host compiles with another: compile it with libstdc\\+\\+ too \\(with clang\\+\\+, leave out -stdlib=libc\\+\\+\\)\\.")
+    EXPECT_OUTPUT "CollaborationCache was built with libstdc\\+\\+, GCC's standard library, and this host compiles with another: compile it with libstdc\\+\\+ too \\(with clang\\+\\+, leave out -stdlib=libc\\+\\+\\)\\."
+    QUOTED_IN "${PROJECT_SOURCE_DIR}/docs/host-boundary.md")
 zavo_add_consumer_test(NAME consumer_refused_in_libstdcxx_debug_mode CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-D_GLIBCXX_DEBUG" CXX_STANDARD 20 EXPECT_FAILURE build
     EXPECT_OUTPUT "CollaborationCache was built without libstdc\\+\\+'s debug mode")
@@ -201,7 +203,8 @@ endforeach()
 set(zavo_refused_packing "CollaborationCache was built with another packing of class members than this host's: close every #pragma pack before including the package's headers, and build this host with the packing options of the package \\(by default none: no -fpack-struct\\)\\.")
 zavo_add_consumer_test(NAME consumer_refused_with_pragma_pack_left_open CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-DCONSUMER_OPEN_PACK" CXX_STANDARD 17
-    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}")
+    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}"
+    QUOTED_IN "${PROJECT_SOURCE_DIR}/docs/host-boundary.md")
 zavo_add_consumer_test(NAME consumer_refused_with_fpack_struct CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-fpack-struct" CXX_STANDARD 17
     EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packing}")

@@ -11,6 +11,10 @@ cmake_minimum_required(VERSION 3.25)
 #   COMPONENTS                   the package components the host asks for, parted by "|"
 #   EXPECT_FAILURE, EXPECT_OUTPUT  "configure" or "build": that step must fail, saying what
 #                                the regular expression EXPECT_OUTPUT matches
+#   QUOTED_IN, TEST_NAME         a document that quotes the failure's message in the block
+#                                marked "checked by: TEST_NAME", as "HEADER: error: MESSAGE"
+#                                lines: the step must also print each as the compiler does
+include("${CMAKE_CURRENT_LIST_DIR}/../documents/CheckedBlock.cmake")
 set(build "${WORK}/build")
 string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
@@ -48,6 +52,20 @@ function(step name)
         if(NOT output MATCHES "${EXPECT_OUTPUT}")
             message(FATAL_ERROR "The consumer's ${name} step failed, but without saying "
                 "\"${EXPECT_OUTPUT}\":\n${output}")
+        endif()
+        if(QUOTED_IN)
+            zavo_checked_block("${QUOTED_IN}" "${TEST_NAME}" quoted)
+            foreach(line IN LISTS quoted)
+                if(NOT line MATCHES "^([^ ]+): error: (.+)$")
+                    message(FATAL_ERROR "${QUOTED_IN} quotes no HEADER: error: MESSAGE: ${line}")
+                endif()
+                zavo_regex_escape("${CMAKE_MATCH_1}" header)
+                zavo_regex_escape("${CMAKE_MATCH_2}" message)
+                if(NOT output MATCHES "/${header}:[0-9]+:[0-9]+: error: ${message}")
+                    message(FATAL_ERROR "The consumer's ${name} step did not print what "
+                        "${QUOTED_IN} quotes:\n${line}\nIt printed:\n${output}")
+                endif()
+            endforeach()
         endif()
         message(STATUS "The consumer's ${name} step failed as it must.")
         set(refused ON PARENT_SCOPE)

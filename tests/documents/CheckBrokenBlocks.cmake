@@ -13,14 +13,17 @@ string(REGEX REPLACE "[ \n]+" " " output "${output}")
 set(missing "")
 foreach(expected IN ITEMS
         "broken.md:4: an exit status in prose"
-        "broken.md:6: a sh block without a marker"
-        "broken.md:11: marked not run without a reason"
-        "broken.md:16: exits 1 in source-tree"
-        "broken.md:22: exits 1 in host-script"
-        "broken.md:28: the sample host does not print this"
-        "broken.md:34: no scenario no-such-scenario"
-        "broken.md:39: no test no_such_test checks it"
-        "broken.md:43: a block without a language")
+        "broken.md:5: an exit status in prose"
+        "broken.md:7: a sh block without a marker"
+        "broken.md:12: marked not run without a reason"
+        "broken.md:17: exits 1 in source-tree"
+        "broken.md:23: exits 1 in host-script"
+        "broken.md:29: the sample host does not print this"
+        "broken.md:35: no scenario no-such-scenario"
+        "broken.md:40: no test no_such_test checks it"
+        "broken.md:44: a block without a language"
+        "broken.md:49: the block is not tests/documents/CheckedBlock.cmake as it is"
+        "broken.md:54: the test document_blocks_run does not read tests/documents/broken.md")
     string(FIND "${output}" "${expected}" position)
     if(position EQUAL -1)
         string(APPEND missing "  ${expected}\n")

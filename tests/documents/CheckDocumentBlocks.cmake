@@ -4,31 +4,35 @@ cmake_minimum_required(VERSION 3.25)
 #
 #   <!-- run: SCENARIO... -->    the block runs in each scenario named (below), by its language
 #   <!-- output of: zavo-host ARGS -->  every line of the block is printed by the sample host
-#   <!-- checked by: TEST -->    the test TEST compares the block with what a program prints
+#   <!-- file: PATH -->          the block is the file PATH of the tree, byte for byte
+#   <!-- checked by: TEST -->    the test TEST reads the block from this document and compares
+#                                it with what a program prints; the test's definition names
+#                                the document
 #   <!-- not run: REASON -->     the block is not run, for REASON
 #
 # A shell block (sh) runs with `sh -e`, a host script (zavo-script) with `zavo-host --script`,
-# which must exit 0; a cmake block becomes part of the scenario's host project. Scenarios:
+# which must exit 0. Every block runs as it is written: nothing is put before it and no path
+# in it is replaced. Scenarios:
 #
-#   source-tree   in the source tree, which the block must not change; every build
-#   host-script   in a scratch folder; every build with the sample host
-#   linux-host    a host's own project in a scratch folder: CMakeLists.txt is a preamble and
-#                 the scenario's cmake blocks, host.cpp the README's linked example; the
-#                 package from the build under test, installed into a scratch prefix. In the
-#                 block, build/release is the build under test and /opt/collaboration-cache
-#                 the scratch prefix; CXX and CXXFLAGS are the build's. Native builds only.
-#   windows-host  the same for Windows: build/windows-x64-release and
-#                 /opt/collaboration-cache-win64 stand for the build and the prefix. Builds
-#                 cross-compiled for Windows only.
+#   source-tree    in the source tree, which the block must not change; every build
+#   debug-build    the same, in the build build/debug only
+#   host-script    in a scratch folder; every build with the sample host
+#   linux-host     in the source tree, after the README's commands: the build under test is
+#                  build/release, and the blocks install it and build a host against it.
+#                  Only the build in build/release runs them (its tests, and
+#                  scripts/fresh-machine in a fresh root)
+#   windows-host   the same for Windows, in the build build/windows-x64-release only
+#   fresh-machine  the README's commands on a fresh machine; scripts/fresh-machine runs them,
+#                  never this check
 #
 # Blocks run in the order of the documents (README.md, HACKING.md, docs/**/*.md), each
 # scenario's in one folder, so that a later block uses what an earlier one made. Prose that
-# states an exit status ("status N") is a fault: a status is quoted in a checked block.
+# states an exit status ("status N", "code N", "exits N") is a fault: a status is quoted in
+# a checked block.
 #
 #   SOURCE_DIR, BUILD_DIR, WORK   the trees and a scratch folder
 #   SYSTEM       linux or windows: which host scenarios this build runs
 #   HOST         the sample host, when built; EMULATOR (joined by |) runs it
-#   GENERATOR, CXX, CXX_FLAGS     the build's
 #   DOCUMENTS    instead of the project's documents, these (joined by |), for the check's
 #                own test
 
@@ -46,22 +50,28 @@ file(MAKE_DIRECTORY "${WORK}")
 set(faults "")
 set(not_run "")
 set(ran "")
-set(scenarios source-tree host-script linux-host windows-host)
+set(scenarios source-tree debug-build host-script linux-host windows-host fresh-machine)
 set(active source-tree)
 if(HOST)
     list(APPEND active host-script)
 endif()
-if(SYSTEM STREQUAL "linux")
-    list(APPEND active linux-host)
-elseif(SYSTEM STREQUAL "windows")
-    list(APPEND active windows-host)
-endif()
-
-# What a block's placeholders stand for, per scenario; longer first.
-set(linux-host_from "build/release" "/opt/collaboration-cache")
-set(linux-host_to "${BUILD_DIR}" "${WORK}/linux-host/prefix")
-set(windows-host_from "build/windows-x64-release" "/opt/collaboration-cache-win64")
-set(windows-host_to "${BUILD_DIR}" "${WORK}/windows-host/prefix")
+# These scenarios' blocks name their build; they run in that build only.
+set(debug-build_build "${SOURCE_DIR}/build/debug")
+set(linux-host_build "${SOURCE_DIR}/build/release")
+set(windows-host_build "${SOURCE_DIR}/build/windows-x64-release")
+cmake_path(NORMAL_PATH BUILD_DIR OUTPUT_VARIABLE build_under_test)
+set(named_build_scenarios debug-build linux-host windows-host)
+set(named_build_systems linux linux windows)
+foreach(scenario system IN ZIP_LISTS named_build_scenarios named_build_systems)
+    cmake_path(NORMAL_PATH ${scenario}_build OUTPUT_VARIABLE named_build)
+    if(SYSTEM STREQUAL system AND build_under_test STREQUAL named_build)
+        list(APPEND active ${scenario})
+    endif()
+endforeach()
+set(debug-build_elsewhere "debug-build runs in build/debug only")
+set(linux-host_elsewhere "linux-host runs in build/release only (its tests, scripts/fresh-machine)")
+set(windows-host_elsewhere "windows-host runs in build/windows-x64-release only (scripts/test windows-release)")
+set(fresh-machine_elsewhere "scripts/fresh-machine runs it in a fresh Debian 12 root")
 
 function(fault text)
     set(faults "${faults}  ${text}\n" PARENT_SCOPE)
@@ -121,11 +131,11 @@ foreach(document IN LISTS documents)
             set(block_${count}_marker "${marker_text}")
             set(in_block TRUE)
             set(text "")
-        elseif(line MATCHES "^<!-- (run|not run|output of|checked by): (.*) -->$")
+        elseif(line MATCHES "^<!-- (run|not run|output of|file|checked by): (.*) -->$")
             set(marker_kind "${CMAKE_MATCH_1}")
             set(marker_text "${CMAKE_MATCH_2}")
             continue()
-        elseif(line MATCHES "[Ss]tatus [0-9]")
+        elseif(line MATCHES "([Ss]tatus|[Cc]ode|[Ee]xits|[Ee]xited|[Ee]xit with) [0-9]")
             unescape(line)
             fault("${name}:${number}: an exit status in prose; quote it in a checked block: ${line}")
         endif()
@@ -159,7 +169,19 @@ foreach(index RANGE 1 ${count})
     elseif(language STREQUAL "cpp" AND kind STREQUAL "")
         continue()
     elseif(kind STREQUAL "")
-        fault("${where}: a ${language} block without a marker (run, not run, output of, checked by)")
+        fault("${where}: a ${language} block without a marker (run, not run, output of, file, checked by)")
+    elseif(kind STREQUAL "file")
+        set(quoted "${block_${index}_text}")
+        unescape(quoted)
+        if(NOT EXISTS "${SOURCE_DIR}/${marker}" OR IS_DIRECTORY "${SOURCE_DIR}/${marker}")
+            fault("${where}: no file ${marker} in the tree")
+        else()
+            file(READ "${SOURCE_DIR}/${marker}" content)
+            if(NOT content STREQUAL quoted)
+                fault("${where}: the block is not ${marker} as it is; the file holds:\n${content}")
+            endif()
+        endif()
+        string(APPEND ran "  ${where} (${language}): compared with ${marker}\n")
     elseif(kind STREQUAL "not run")
         if(NOT marker MATCHES "[a-z]")
             fault("${where}: marked not run without a reason")
@@ -167,8 +189,23 @@ foreach(index RANGE 1 ${count})
         unescape(marker)
         string(APPEND not_run "  ${where} (${language}): ${marker}\n")
     elseif(kind STREQUAL "checked by")
+        string(REGEX REPLACE ":[0-9]+$" "" document_name "${where}")
         if(NOT marker MATCHES "^[a-z0-9_]+$" OR NOT definitions MATCHES "NAME ${marker}[ \n)]")
             fault("${where}: no test ${marker} checks it")
+        else()
+            # The test's definition, up to the next test's, must name the document it reads.
+            string(REGEX MATCH "NAME ${marker}[ \n)].*" definition "${definitions}")
+            string(FIND "${definition}" "add_test(" next_test)
+            string(FIND "${definition}" "zavo_add_consumer_test(" next_consumer)
+            foreach(next IN ITEMS ${next_test} ${next_consumer})
+                if(next GREATER 0)
+                    string(SUBSTRING "${definition}" 0 ${next} definition)
+                endif()
+            endforeach()
+            string(FIND "${definition}" "${document_name}" position)
+            if(position EQUAL -1)
+                fault("${where}: the test ${marker} does not read ${document_name} (its definition does not name it)")
+            endif()
         endif()
         string(APPEND ran "  ${where} (${language}): checked by ${marker}\n")
     elseif(kind STREQUAL "output of")
@@ -195,6 +232,8 @@ foreach(index RANGE 1 ${count})
                 fault("${where}: no scenario ${scenario}")
             elseif(scenario IN_LIST active)
                 list(APPEND ${scenario}_blocks ${index})
+            else()
+                string(APPEND not_run "  ${where} (${language}): here; ${${scenario}_elsewhere}\n")
             endif()
         endforeach()
     endif()
@@ -202,27 +241,15 @@ endforeach()
 
 # Runs the blocks of one scenario in FOLDER.
 function(run_scenario scenario folder)
-    set(from "${${scenario}_from}")
-    set(to "${${scenario}_to}")
-    set(environment "")
-    if(scenario STREQUAL "linux-host")
-        set(environment "CXX=${CXX}" "CXXFLAGS=${CXX_FLAGS}")
-    endif()
     foreach(index IN LISTS ${scenario}_blocks)
         set(where "${block_${index}_where}")
         set(language "${block_${index}_language}")
         set(text "${block_${index}_text}")
         unescape(text)
-        foreach(placeholder replacement IN ZIP_LISTS from to)
-            string(REPLACE "${placeholder}" "${replacement}" text "${text}")
-        endforeach()
         set(file "${WORK}/${scenario}/block-${index}")
-        if(language STREQUAL "cmake")
-            file(APPEND "${folder}/CMakeLists.txt" "${text}")
-            set(command "")
-        elseif(language STREQUAL "sh")
+        if(language STREQUAL "sh")
             file(WRITE "${file}.sh" "${text}")
-            set(command ${CMAKE_COMMAND} -E env ${environment} sh -e "${file}.sh")
+            set(command sh -e "${file}.sh")
         elseif(language STREQUAL "zavo-script")
             file(WRITE "${folder}/block-${index}.script" "${text}")
             set(command ${EMULATOR} "${HOST}" --script "block-${index}.script")
@@ -248,17 +275,10 @@ foreach(scenario IN LISTS active)
         continue()
     endif()
     file(MAKE_DIRECTORY "${WORK}/${scenario}")
-    if(scenario STREQUAL "source-tree")
-        run_scenario(${scenario} "${SOURCE_DIR}")
-    elseif(scenario STREQUAL "host-script")
+    if(scenario STREQUAL "host-script")
         run_scenario(${scenario} "${WORK}/${scenario}")
     else()
-        set(project "${WORK}/${scenario}/project")
-        file(MAKE_DIRECTORY "${project}")
-        configure_file("${CMAKE_CURRENT_LIST_DIR}/HostProject.cmake.in"
-            "${project}/CMakeLists.txt" COPYONLY)
-        configure_file("${SOURCE_DIR}/tests/readme/LinkedHost.cpp" "${project}/host.cpp" COPYONLY)
-        run_scenario(${scenario} "${project}")
+        run_scenario(${scenario} "${SOURCE_DIR}")
     endif()
 endforeach()
 

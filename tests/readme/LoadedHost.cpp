@@ -1,7 +1,7 @@
-// The README's second example, compiled and run against the installed package: a host that
-// loads the module at run time, as the platform does, and links only the platform's
-// interface library. Linux form; on Windows LoadLibraryW and GetProcAddress take the place
-// of dlopen and dlsym (platform/loader/ModuleLibrary.cpp has both).
+// The example of docs/host-boundary.md, compiled and run against the installed package: a
+// host that loads the module at run time, as the platform does, and links only the
+// platform's interface library. Linux form; on Windows LoadLibraryW and GetProcAddress
+// take the place of dlopen and dlsym (platform/loader/ModuleLibrary.cpp has both).
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <dlfcn.h>

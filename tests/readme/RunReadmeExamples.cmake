@@ -1,11 +1,16 @@
 cmake_minimum_required(VERSION 3.25)
-# Installs the build tree BUILD_DIR into a fresh prefix under WORK and builds the example
-# programs of this directory against it, as tests/consumer/RunConsumer.cmake does for the
-# consumer; checks that every C++ block of README.md is part of an example and that the
-# warning line the README shows is what the linked example prints; runs the examples.
-#   SOURCE_DIR, BUILD_DIR, WORK, GENERATOR, CXX, CXX_FLAGS, BUILD_TYPE
+# Installs the build tree BUILD_DIR into a fresh prefix under WORK and builds against it, as
+# tests/consumer/RunConsumer.cmake does for the consumer: the host project
+# examples/host-project/ as it is, and the example programs of this directory. Checks that
+# every C++ block of DOCUMENT (the README) and LOADING_DOCUMENT is part of one of them, that
+# the host project prints each line that DOCUMENT's block "checked by:
+# readme_examples_build_and_run" shows, and runs the loading example.
+#   SOURCE_DIR, BUILD_DIR, WORK, GENERATOR, CXX, CXX_FLAGS, BUILD_TYPE, DOCUMENT,
+#   LOADING_DOCUMENT
+include("${CMAKE_CURRENT_LIST_DIR}/../documents/CheckedBlock.cmake")
 set(prefix "${WORK}/prefix")
 set(build "${WORK}/build")
+set(host_project "${SOURCE_DIR}/examples/host-project")
 file(REMOVE_RECURSE "${WORK}")
 
 function(run what)
@@ -18,23 +23,33 @@ function(run what)
 endfunction()
 
 run("Installing" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}")
-run("Configuring the examples" "${CMAKE_COMMAND}" -S "${CMAKE_CURRENT_LIST_DIR}" -B "${build}"
-    -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-    "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_PREFIX_PATH=${prefix}")
-run("Building the examples" "${CMAKE_COMMAND}" --build "${build}")
-run("Checking the README's C++ blocks" "${build}/readme_snippet_check" "${SOURCE_DIR}/README.md"
-    "${CMAKE_CURRENT_LIST_DIR}/LinkedHost.cpp" "${CMAKE_CURRENT_LIST_DIR}/LoadedHost.cpp")
+foreach(project IN ITEMS "${host_project}" "${CMAKE_CURRENT_LIST_DIR}")
+    cmake_path(GET project FILENAME name)
+    run("Configuring ${name}" "${CMAKE_COMMAND}" -S "${project}" -B "${build}/${name}"
+        -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}"
+        "-DCMAKE_CXX_FLAGS=${CXX_FLAGS} -Wall -Wextra -Wpedantic -Werror"
+        "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DCMAKE_PREFIX_PATH=${prefix}")
+    run("Building ${name}" "${CMAKE_COMMAND}" --build "${build}/${name}")
+endforeach()
+set(examples "${build}/readme")
+run("Checking the README's C++ blocks" "${examples}/readme_snippet_check" "${DOCUMENT}"
+    "${host_project}/main.cpp")
 message(STATUS "${output}")
-run("Running the linked host" "${build}/readme_linked_host")
-# The warning line that the README shows is the one this host prints.
-file(STRINGS "${SOURCE_DIR}/README.md" shown_warning REGEX "^warning: " ENCODING UTF-8)
-if(NOT shown_warning OR output STREQUAL "")
-    message(FATAL_ERROR "The README shows no warning line, or the linked host printed none")
-endif()
-string(FIND "${output}" "${shown_warning}" position)
-if(position EQUAL -1)
-    message(FATAL_ERROR "The README's warning line\n${shown_warning}\nis not what the linked host printed:\n${output}")
-endif()
-file(READ "${build}/module-path.txt" module)
-run("Running the loading host" "${build}/readme_loaded_host" "${module}")
-message(STATUS "The README's examples build against the installed package and run.")
+run("Checking the C++ blocks of ${LOADING_DOCUMENT}" "${examples}/readme_snippet_check"
+    "${LOADING_DOCUMENT}" "${CMAKE_CURRENT_LIST_DIR}/LoadedHost.cpp")
+message(STATUS "${output}")
+
+run("Running the host project" "${build}/host-project/host")
+string(REPLACE "\r\n" "\n" printed "${output}")
+string(REPLACE "\n" ";" printed "${printed}")
+zavo_checked_block("${DOCUMENT}" readme_examples_build_and_run shown)
+foreach(line IN LISTS shown)
+    if(NOT line IN_LIST printed)
+        message(FATAL_ERROR "${DOCUMENT} shows a line that the host project does not print:\n"
+            "${line}\nIt printed:\n${output}")
+    endif()
+endforeach()
+
+file(READ "${examples}/module-path.txt" module)
+run("Running the loading host" "${examples}/readme_loaded_host" "${module}")
+message(STATUS "The documents' examples build against the installed package and run.")
