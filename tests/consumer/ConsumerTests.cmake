@@ -212,7 +212,8 @@ zavo_add_consumer_test(NAME consumer_refused_with_fpack_struct CXX "${ZAVO_CONSU
 # package's: the containers keep that packing, so each type that crosses is compared whole.
 zavo_add_consumer_test(NAME consumer_refused_with_standard_headers_packed
     CXX "${ZAVO_CONSUMER_GXX}" CXX_FLAGS "-DCONSUMER_PACKED_STANDARD_HEADERS" CXX_STANDARD 17
-    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packed_map}")
+    EXPECT_FAILURE build EXPECT_OUTPUT "${zavo_refused_packed_map}"
+    QUOTED_IN "${PROJECT_SOURCE_DIR}/docs/host-boundary.md")
 # Below 8, the host frees the module's blocks through the aligned operator delete.
 zavo_add_consumer_test(NAME consumer_refused_with_faligned_new_4 CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-faligned-new=4" CXX_STANDARD 17

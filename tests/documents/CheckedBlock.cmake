@@ -4,7 +4,11 @@
 # Sets OUT to the lines of the block that DOCUMENT marks as checked by TEST, as a list; fails
 # when there is none.
 function(zavo_checked_block document test out)
-    file(STRINGS "${document}" lines ENCODING UTF-8)
+    # Read whole and split here: a quoted line may hold a semicolon, which must stay in its
+    # line instead of parting it into list elements.
+    file(READ "${document}" text)
+    string(REPLACE ";" "\\;" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
     set(state "")
     set(quoted "")
     foreach(line IN LISTS lines)
@@ -16,6 +20,7 @@ function(zavo_checked_block document test out)
             set(state done)
             break()
         elseif(state STREQUAL "block")
+            string(REPLACE ";" "\\;" line "${line}")
             list(APPEND quoted "${line}")
         elseif(state STREQUAL "marker")
             set(state "")
