@@ -102,6 +102,24 @@ void UseEveryCache(const ICollaborationCacheComponent& component)
     EXPECT_EQ(component.FindRegisteredText(1), nullptr);
 }
 
+// Calls the loaded module's InitializeAddin, uses every cache through the component it
+// registered, and calls UnInitializeAddin, as a platform does with an add-in in one session.
+void RunOneSession(const loader::ModuleLibrary& library, int cycle)
+{
+    const auto initialize =
+        library.FunctionNamed<loader::AddinEntryFunction>(loader::kInitializeAddinSymbol);
+    const auto unInitialize =
+        library.FunctionNamed<loader::AddinEntryFunction>(loader::kUnInitializeAddinSymbol);
+    ASSERT_NE(initialize, nullptr);
+    ASSERT_NE(unInitialize, nullptr);
+    initialize();
+    const ICollaborationCacheComponent* component = ICollaborationCacheComponent::GetRegistered();
+    ASSERT_NE(component, nullptr) << "cycle " << cycle;
+    UseEveryCache(*component);
+    unInitialize();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+}
+
 TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnload)
 {
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
@@ -120,20 +138,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             g_teardowns.recording = false;
             ASSERT_FALSE(g_teardowns.registered.empty()) << "the registry's table has one";
 #endif
-            const auto initialize =
-                library.FunctionNamed<loader::AddinEntryFunction>(loader::kInitializeAddinSymbol);
-            const auto unInitialize =
-                library.FunctionNamed<loader::AddinEntryFunction>(loader::kUnInitializeAddinSymbol);
-            ASSERT_NE(initialize, nullptr);
-            ASSERT_NE(unInitialize, nullptr);
-
-            initialize();
-            const ICollaborationCacheComponent* component =
-                ICollaborationCacheComponent::GetRegistered();
-            ASSERT_NE(component, nullptr) << "cycle " << cycle;
-            UseEveryCache(*component);
-            unInitialize();
-            EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+            ASSERT_NO_FATAL_FAILURE(RunOneSession(library, cycle));
 #if defined(__linux__)
             EXPECT_TRUE(g_teardowns.ran.empty()) << "torn down before the unload";
 #endif
@@ -270,18 +275,7 @@ TEST(LoadUnloadTest, ReloadingKeepsNoHandleTlsSlotOrHeapBlockPerCycle)
     {
         {
             loader::ModuleLibrary library(kModulePath);
-            const auto initialize =
-                library.FunctionNamed<loader::AddinEntryFunction>(loader::kInitializeAddinSymbol);
-            const auto unInitialize =
-                library.FunctionNamed<loader::AddinEntryFunction>(loader::kUnInitializeAddinSymbol);
-            ASSERT_NE(initialize, nullptr);
-            ASSERT_NE(unInitialize, nullptr);
-            initialize();
-            const ICollaborationCacheComponent* component =
-                ICollaborationCacheComponent::GetRegistered();
-            ASSERT_NE(component, nullptr) << "cycle " << cycle;
-            UseEveryCache(*component);
-            unInitialize();
+            ASSERT_NO_FATAL_FAILURE(RunOneSession(library, cycle));
         }
         ASSERT_FALSE(loader::ModuleLibrary::IsLoaded(kModulePath)) << "cycle " << cycle;
         if (cycle == 1)
