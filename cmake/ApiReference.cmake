@@ -4,9 +4,7 @@
 # and fails on any Doxygen warning, an undocumented public class or member among them.
 find_program(ZAVO_DOXYGEN NAMES doxygen)
 
-file(GLOB zavo_reference_platform_headers CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/platform/include/zavo/*.h")
-set(zavo_reference_headers ${zavo_reference_platform_headers} ${COLLABORATION_CACHE_PUBLIC_HEADERS})
+zavo_public_headers(zavo_reference_headers)
 list(JOIN zavo_reference_headers "\" \"" ZAVO_REFERENCE_INPUT)
 set(ZAVO_REFERENCE_INPUT "\"${ZAVO_REFERENCE_INPUT}\" \"${PROJECT_SOURCE_DIR}/docs/reference.md\"")
 set(ZAVO_REFERENCE_INCLUDE_ROOTS

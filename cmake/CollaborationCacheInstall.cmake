@@ -15,24 +15,21 @@ if(NOT WIN32)
     set_target_properties(${zavo_installed_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
+# Each with its headers, where their names say: the platform's under include/zavo, the
+# module's under include/CollaborationCache.
 install(TARGETS ${zavo_installed_libraries} ZavoFoundation
     EXPORT CollaborationCacheTargets
     RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT Runtime
     LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Runtime
         NAMELINK_COMPONENT Development
-    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development)
-
-# Headers where the targets' install include directories say: the platform's under
-# include/zavo, the module's under include/CollaborationCache.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/platform/include/zavo"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
-foreach(platform_library ZavoFoundation ZavoDevServices ZavoCollaborationCacheInterface)
-    install(DIRECTORY "${PROJECT_BINARY_DIR}/generated/${platform_library}/include/zavo"
-        DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT Development)
-endforeach()
-install(FILES ${COLLABORATION_CACHE_PUBLIC_HEADERS}
-    "${PROJECT_BINARY_DIR}/generated/CollaborationCache/include/CollaborationCache/CollaborationCacheExport.h"
-    DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/CollaborationCache" COMPONENT Development)
+    ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}" COMPONENT Development
+    FILE_SET HEADERS COMPONENT Development
+    FILE_SET generated_headers COMPONENT Development)
+# The module's headers are its interface target's, which the build tree alone links: the
+# installed Zavo::CollaborationCache names their folder and the libraries they include.
+install(TARGETS zavo_cache_module_interface
+    FILE_SET HEADERS COMPONENT Development
+    FILE_SET generated_headers COMPONENT Development)
 
 install(EXPORT CollaborationCacheTargets
     NAMESPACE Zavo::

@@ -18,8 +18,8 @@ set(ZAVO_LIBRARY_BUILD_MODES_INCLUDE "${PROJECT_BINARY_DIR}/generated/ZavoFounda
 # of the headers that name one).
 function(zavo_find_boundary_types)
     set(headers "")
-    file(GLOB platform_headers "${PROJECT_SOURCE_DIR}/platform/include/zavo/*.h")
-    foreach(header IN LISTS platform_headers COLLABORATION_CACHE_PUBLIC_HEADERS)
+    zavo_public_headers(public_headers)
+    foreach(header IN LISTS public_headers)
         cmake_path(GET header FILENAME file_name)
         cmake_path(GET header PARENT_PATH folder)
         cmake_path(GET folder FILENAME folder_name)
@@ -115,7 +115,8 @@ const char zavoLayout${layout}[] = {${tag}ZAVO_DIGIT(${value}, 1000), ZAVO_DIGIT
     ZAVO_DIGIT(${value}, 10), ZAVO_DIGIT(${value}, 1), '\\0'};\n")
     endforeach()
 
-    # A static library: nothing to link, so the probe builds with any flags a preset sets.
+    # A static library: nothing to link, so the probe builds with any flags a preset sets, at
+    # the project's language level (try_compile takes CMAKE_CXX_STANDARD and its siblings).
     set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
     if(CMAKE_BUILD_TYPE)
         set(CMAKE_TRY_COMPILE_CONFIGURATION "${CMAKE_BUILD_TYPE}")
@@ -129,8 +130,6 @@ const char zavoLayout${layout}[] = {${tag}ZAVO_DIGIT(${value}, 1000), ZAVO_DIGIT
     try_compile(probe_built
         SOURCE_FROM_CONTENT LibraryBuildModes.cpp "${probe}"
         CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${include_directories}"
-        CXX_STANDARD 20
-        CXX_STANDARD_REQUIRED ON
         COPY_FILE "${probe_library}"
         OUTPUT_VARIABLE probe_output)
     if(NOT probe_built)
@@ -171,7 +170,8 @@ const char zavoLayout${layout}[] = {${tag}ZAVO_DIGIT(${value}, 1000), ZAVO_DIGIT
             "${probe_text}")
     endif()
 
-    file(CONFIGURE OUTPUT "${ZAVO_LIBRARY_BUILD_MODES_INCLUDE}/zavo/LibraryBuildModes.h"
+    set(header "${ZAVO_LIBRARY_BUILD_MODES_INCLUDE}/zavo/LibraryBuildModes.h")
+    file(CONFIGURE OUTPUT "${header}"
         CONTENT "#pragma once
 
 // Generated when the libraries were configured: the standard library, library modes and C
@@ -180,5 +180,6 @@ const char zavoLayout${layout}[] = {${tag}ZAVO_DIGIT(${value}, 1000), ZAVO_DIGIT
 // their boundary (zavo/BoundaryLayoutCheck.h).
 
 ${defines}" @ONLY)
+    zavo_add_generated_headers(ZavoFoundation "${ZAVO_LIBRARY_BUILD_MODES_INCLUDE}" "${header}")
     message(STATUS "The libraries build with: ${applied}")
 endfunction()

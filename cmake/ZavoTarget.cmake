@@ -2,17 +2,17 @@
 # warnings, source character set, symbol visibility and the stripped __FILE__ prefix.
 include(GenerateExportHeader)
 
-# zavo_setup_target(<target> [CXX_STANDARD <level>]): a level other than 20 only for a test of
-# what a host compiles inline of the public headers, at the level a host may choose.
+# zavo_setup_target(<target> [CXX_STANDARD <level>]): a level other than the project's (the top
+# CMakeLists.txt) only for a test of what a host compiles inline of the public headers, at the
+# level a host may choose.
 function(zavo_setup_target target)
     cmake_parse_arguments(ARG "" "CXX_STANDARD" "" ${ARGN})
-    if(NOT ARG_CXX_STANDARD)
-        set(ARG_CXX_STANDARD 20)
+    if(ARG_CXX_STANDARD)
+        set_target_properties(${target} PROPERTIES CXX_STANDARD ${ARG_CXX_STANDARD})
     endif()
-    # The libraries are C++20; what a host compiles of them, their public headers, needs
-    # only C++17, so a host's own language level is left as the host chose it.
-    target_compile_features(${target} PUBLIC cxx_std_17 PRIVATE cxx_std_${ARG_CXX_STANDARD})
-    set_target_properties(${target} PROPERTIES CXX_STANDARD ${ARG_CXX_STANDARD})
+    # What a host compiles of the libraries, their public headers, needs only C++17, so a
+    # host's own language level is left as the host chose it.
+    target_compile_features(${target} PUBLIC cxx_std_17)
     set_target_properties(${target} PROPERTIES
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
@@ -35,6 +35,18 @@ function(zavo_setup_target target)
     endif()
 endfunction()
 
+# zavo_add_generated_headers(<target> <base-dir> <header>...): headers written at configure
+# time under <base-dir>, installed as the hand-written ones are (file set generated_headers).
+function(zavo_add_generated_headers target base_dir)
+    get_target_property(type ${target} TYPE)
+    set(scope PUBLIC)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+        set(scope INTERFACE)
+    endif()
+    target_sources(${target} ${scope} FILE_SET generated_headers TYPE HEADERS
+        BASE_DIRS "${base_dir}" FILES ${ARGN})
+endfunction()
+
 # zavo_library_sanitizer_options(<target>): what a sanitized build of a library a host links
 # must leave out. The undefined-behaviour sanitizer's vptr check reads the type information of
 # every object the library makes a member call on, the host's own objects included (a class
@@ -49,9 +61,15 @@ endfunction()
 # A shared library of this project with its one generated export macro.
 # EXPORT_HEADER is the path, relative to the generated include root, of the header that
 # defines the macro; EXPORT_MACRO is the macro's name; DESCRIPTION says what the library is,
-# where Windows shows a DLL's description (its target property ZAVO_DESCRIPTION).
+# where Windows shows a DLL's description (its target property ZAVO_DESCRIPTION). The export
+# header is in the file set generated_headers of HEADERS_TARGET, the target that carries the
+# library's headers (the library itself unless named), beside its FILE_SET HEADERS: the
+# headers written by hand.
 function(zavo_add_shared_library target)
-    cmake_parse_arguments(ARG "" "EXPORT_HEADER;EXPORT_MACRO;DESCRIPTION" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "EXPORT_HEADER;EXPORT_MACRO;DESCRIPTION;HEADERS_TARGET" "" ${ARGN})
+    if(NOT ARG_HEADERS_TARGET)
+        set(ARG_HEADERS_TARGET ${target})
+    endif()
     add_library(${target} SHARED)
     add_library(Zavo::${target} ALIAS ${target})
     set_target_properties(${target} PROPERTIES ZAVO_DESCRIPTION "${ARG_DESCRIPTION}")
@@ -61,9 +79,9 @@ function(zavo_add_shared_library target)
     generate_export_header(${target}
         EXPORT_MACRO_NAME ${ARG_EXPORT_MACRO}
         EXPORT_FILE_NAME "${generated_include}/${ARG_EXPORT_HEADER}")
-    target_include_directories(${target} PUBLIC
-        "$<BUILD_INTERFACE:${generated_include}>"
-        "$<INSTALL_INTERFACE:include>")
+    zavo_add_generated_headers(${ARG_HEADERS_TARGET} "${generated_include}"
+        "${generated_include}/${ARG_EXPORT_HEADER}")
+    target_include_directories(${target} PUBLIC "$<INSTALL_INTERFACE:include>")
     if(WIN32)
         # The platform loads CollaborationCache.dll, not libCollaborationCache.dll.
         set_target_properties(${target} PROPERTIES PREFIX "" IMPORT_PREFIX "")
@@ -81,4 +99,21 @@ function(zavo_add_shared_library target)
             VERSION "${PROJECT_VERSION}"
             SOVERSION "${PROJECT_VERSION_MAJOR}")
     endif()
+endfunction()
+
+# The targets that carry the headers a host compiles against: the platform stand-in's
+# libraries and the module's interface.
+set(ZAVO_PUBLIC_HEADER_TARGETS
+    ZavoFoundation ZavoDevServices ZavoCollaborationCacheInterface zavo_cache_module_interface)
+
+# zavo_public_headers(<variable>): the hand-written headers a host compiles against (the
+# FILE_SET HEADERS of each of ZAVO_PUBLIC_HEADER_TARGETS; generated ones are apart), as paths.
+function(zavo_public_headers variable)
+    set(headers "")
+    foreach(target IN LISTS ZAVO_PUBLIC_HEADER_TARGETS)
+        get_target_property(target_headers ${target} HEADER_SET)
+        list(APPEND headers ${target_headers})
+    endforeach()
+    list(SORT headers CASE INSENSITIVE)
+    set(${variable} "${headers}" PARENT_SCOPE)
 endfunction()
