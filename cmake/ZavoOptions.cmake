@@ -20,6 +20,14 @@ option(ZAVO_REPLACE_OPERATOR_NEW "Replace operator new in the test programs (all
 option(ZAVO_RELOCATABLE_PKG_CONFIG
     "Install CollaborationCache.pc with its prefix relative to its own folder" OFF)
 option(ZAVO_BUILD_FUZZERS "Build the libFuzzer programs (clang, fuzz preset)" OFF)
+# clang-tidy of the project's LLVM release (cmake/llvm-version) on every source as it
+# compiles, with the checks of .clang-tidy: the lint preset.
+include(LlvmVersion)
+option(ZAVO_CLANG_TIDY "Run clang-tidy on every source as it compiles (lint preset)" OFF)
+if(ZAVO_CLANG_TIDY)
+    find_program(ZAVO_CLANG_TIDY_PROGRAM NAMES clang-tidy-${ZAVO_LLVM_VERSION} REQUIRED)
+    set(CMAKE_CXX_CLANG_TIDY "${ZAVO_CLANG_TIDY_PROGRAM}" --quiet)
+endif()
 # Consumers of the installed package with every compiler and language level; a sanitized
 # tree builds one consumer only, with its own compiler and flags.
 option(ZAVO_TEST_CONSUMER_MATRIX

@@ -166,7 +166,7 @@ if(NOT ZAVO_TEST_CONSUMER_MATRIX)
 endif()
 
 find_program(ZAVO_CONSUMER_GXX NAMES g++ REQUIRED)
-find_program(ZAVO_CONSUMER_CLANGXX NAMES clang++ clang++-14 REQUIRED)
+find_program(ZAVO_CONSUMER_CLANGXX NAMES clang++ clang++-${ZAVO_LLVM_VERSION} REQUIRED)
 foreach(standard 17 20)
     zavo_add_consumer_test(NAME consumer_gxx_cxx${standard} CXX "${ZAVO_CONSUMER_GXX}"
         CXX_STANDARD ${standard})
