@@ -20,9 +20,10 @@ option(ZAVO_REPLACE_OPERATOR_NEW "Replace operator new in the test programs (all
 option(ZAVO_RELOCATABLE_PKG_CONFIG
     "Install CollaborationCache.pc with its prefix relative to its own folder" OFF)
 option(ZAVO_BUILD_FUZZERS "Build the libFuzzer programs (clang, fuzz preset)" OFF)
-# clang-tidy of the project's LLVM release (cmake/llvm-version) on every source as it
-# compiles, with the checks of .clang-tidy: the lint preset.
+# ZAVO_LLVM_VERSION: the release of every LLVM tool the build names (cmake/llvm-version).
 include(LlvmVersion)
+# clang-tidy of that release on every source as it compiles, with the checks of .clang-tidy:
+# the lint preset.
 option(ZAVO_CLANG_TIDY "Run clang-tidy on every source as it compiles (lint preset)" OFF)
 if(ZAVO_CLANG_TIDY)
     find_program(ZAVO_CLANG_TIDY_PROGRAM NAMES clang-tidy-${ZAVO_LLVM_VERSION} REQUIRED)
