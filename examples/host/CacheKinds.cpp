@@ -1,5 +1,7 @@
 #include "CacheKinds.h"
 
+#include <cstddef>
+
 namespace zavo::host
 {
 
@@ -10,15 +12,24 @@ const char* KindName(const AnyCache& cache)
                       cache);
 }
 
+std::string InWords(const std::vector<const char*>& names)
+{
+    std::string words;
+    for (std::size_t index = 0; index < names.size(); ++index)
+    {
+        words += index == 0 ? "" : index + 1 == names.size() ? " and " : ", ";
+        words += names[index];
+    }
+    return words;
+}
+
 std::string KindNames()
 {
     std::string names;
-    [&names]<class... Interfaces>(zavo::TypeList<Interfaces...>)
+    for (const char* name : KindNamesWhere([](auto /*kind*/) { return true; }))
     {
-        ((names +=
-          (names.empty() ? "" : ", ") + std::string(zavo::CacheDescription<Interfaces>::kKindName)),
-         ...);
-    }(zavo::CacheInterfaces{});
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
     return names;
 }
 

@@ -10,7 +10,6 @@
 
 #include "zavo/OwnerPtr.h"
 
-#include <cstddef>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -58,32 +57,27 @@ using HeldInterface = std::remove_pointer_t<decltype(std::declval<const Owner&>(
 /// The kind's name of `cache`.
 const char* KindName(const AnyCache& cache);
 
-/// The names of the kinds whose description `selects`, in the order of the list of kinds, as
-/// "a, b and c"; `selects` takes a CacheDescription.
-template <class Selects> std::string KindNamesWhere(Selects selects)
+/// The names of the kinds whose description `selects` (a predicate taking a
+/// CacheDescription), in the order of the list of kinds.
+template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects)
 {
-    std::vector<std::string> selected;
+    std::vector<const char*> names;
     [&]<class... Interfaces>(zavo::TypeList<Interfaces...>)
     {
         const auto select = [&](auto description)
         {
             if (selects(description))
             {
-                selected.emplace_back(decltype(description)::kKindName);
+                names.push_back(decltype(description)::kKindName);
             }
         };
         (select(zavo::CacheDescription<Interfaces>{}), ...);
     }(zavo::CacheInterfaces{});
-    std::string names;
-    for (std::size_t index = 0; index < selected.size(); ++index)
-    {
-        names += (index == 0                     ? ""
-                  : index + 1 == selected.size() ? " and "
-                                                 : ", ") +
-                 selected[index];
-    }
     return names;
 }
+
+/// `names` as "a, b and c".
+std::string InWords(const std::vector<const char*>& names);
 
 /// "owner, occupant, version, edit-privilege".
 std::string KindNames();

@@ -229,17 +229,17 @@ std::string ScriptInterpreter::CommandHelp()
             KindNames() +
             ".\nEvery kind has every operation above except these:\n"
             "  get-batch for " +
-            KindNamesWhere([](auto kind) { return kind.kReturningBatchGet; }) +
+            InWords(KindNamesWhere([](auto kind) { return kind.kReturningBatchGet; })) +
             ";\n"
             "  get-into for " +
-            KindNamesWhere([](auto kind) { return kind.kFillingBatchGet; }) +
+            InWords(KindNamesWhere([](auto kind) { return kind.kFillingBatchGet; })) +
             ", whose edit-privilege form\n"
             "  also prints whether every valid listed element may be edited;\n"
             "  reverse for " +
-            KindNamesWhere([](auto kind) { return kind.kReverseLookup; }) +
+            InWords(KindNamesWhere([](auto kind) { return kind.kReverseLookup; })) +
             ";\n"
             "  the lock commands for " +
-            KindNamesWhere([](auto kind) { return kind.kLockGroups; }) +
+            InWords(KindNamesWhere([](auto kind) { return kind.kLockGroups; })) +
             ".\n"
             "ELEMENT and KEY are signed 64-bit integers, as are OWNER and OCCUPANT values;\n"
             "VERSION values are signed 32-bit integers; EDITABLE values are true or false.\n"
