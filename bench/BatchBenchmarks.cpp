@@ -121,7 +121,6 @@ bool BareGetInto(const ElementMap<Value>& map, const std::vector<ElementId>& lis
 template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables<Interface>& tables)
 {
     using Value = typename CacheTables<Interface>::Value;
-    const Value notFound = CacheDescription<Interface>::kNotFound;
     const std::vector<ElementId>& list = workload.ShuffledIds();
     const Interface& cache = Opaque(*tables.module);
     const Interface& floor = Opaque(*tables.floor);
@@ -147,8 +146,8 @@ template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables
              {run::kFloor, Once(fresh, through(floor), release)},
              {run::kBare, Once(
                               fresh,
-                              [&list, &map, notFound](ElementMap<Value>& result)
-                              { KeepScalar(BareGetInto(map, list, result, notFound)); },
+                              [&list, &map](ElementMap<Value>& result)
+                              { KeepScalar(BareGetInto(map, list, result, kNotFound<Interface>)); },
                               release)}}};
 }
 

@@ -32,35 +32,33 @@ struct IdBlocks
 constexpr auto kSameId = [](const ElementId& id) { return id; };
 constexpr auto kIdValue = [](const ElementId& id) { return id.AsInt64(); };
 
-/// Get of the id: through the interface, or inlined on a map, answering `notFound` for an id
-/// the map does not hold.
-template <class Value> struct GetValue
+/// Get of the id: through the interface, or inlined on a map, answering the interface's
+/// not-found value for an id the map does not hold.
+template <class Interface> struct GetValue
 {
-    Value notFound;
-    template <class Interface> void interface(Interface& cache, const ElementId& id) const
+    static void OnCache(Interface& cache, const ElementId& id)
     {
         benchmark::DoNotOptimize(cache.Get(id));
     }
     template <class Map, class Key>
-    void map(Map& table, const Key& key, const ElementId& /*id*/) const
+    static void OnMap(Map& table, const Key& key, const ElementId& /*id*/)
     {
         const auto found = table.find(key);
-        benchmark::DoNotOptimize(found == table.end() ? notFound : found->second);
+        benchmark::DoNotOptimize(found == table.end() ? kNotFound<Interface> : found->second);
     }
 };
-template <class Interface>
-constexpr GetValue<typename CacheDescription<Interface>::Value> kGet{
-    CacheDescription<Interface>::kNotFound};
+template <class Interface> constexpr GetValue<Interface> kGet{};
 constexpr auto kGetOwner = kGet<IElementOwnerManager>;
 
 /// Set of the id's owner: through the interface, or inlined on a map.
 struct SetOwner
 {
-    static void interface(IElementOwnerManager& cache, const ElementId& id)
+    static void OnCache(IElementOwnerManager& cache, const ElementId& id)
     {
         cache.Set(id, OwnerOf(id));
     }
-    template <class Map, class Key> static void map(Map& table, const Key& key, const ElementId& id)
+    template <class Map, class Key>
+    static void OnMap(Map& table, const Key& key, const ElementId& id)
     {
         table.insert_or_assign(key, OwnerOf(id));
     }
@@ -68,9 +66,9 @@ struct SetOwner
 
 struct DeleteOwner
 {
-    static void interface(IElementOwnerManager& cache, const ElementId& id) { cache.Delete(id); }
+    static void OnCache(IElementOwnerManager& cache, const ElementId& id) { cache.Delete(id); }
     template <class Map, class Key>
-    static void map(Map& table, const Key& key, const ElementId& /*id*/)
+    static void OnMap(Map& table, const Key& key, const ElementId& /*id*/)
     {
         table.erase(key);
     }
@@ -93,7 +91,7 @@ Run ThroughInterface(const char* name, Interface& cache, const IdBlocks& blocks,
     return {name,
             IdBlock(
                 blocks.ids, blocks.size, blocks.cursor,
-                [&opaque, operation](const ElementId& id) { operation.interface(opaque, id); },
+                [&opaque, operation](const ElementId& id) { operation.OnCache(opaque, id); },
                 [&table, undo](const ElementId& id) { undo(table, id, id); }),
             warnings};
 }
@@ -107,7 +105,7 @@ Run Inlined(const char* name, Table& table, KeyOf keyOf, const IdBlocks& blocks,
     return {name, IdBlock(
                       blocks.ids, blocks.size, blocks.cursor,
                       [&table, keyOf, operation](const ElementId& id)
-                      { operation.map(table, keyOf(id), id); },
+                      { operation.OnMap(table, keyOf(id), id); },
                       [&table, keyOf, undo](const ElementId& id) { undo(table, keyOf(id), id); })};
 }
 

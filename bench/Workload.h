@@ -7,8 +7,6 @@
 
 #include "floor/AbiFloor.h"
 
-#include "CacheDescriptions.h"
-
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
 #include "CollaborationCache/ElementOwnerManager.h"
@@ -70,7 +68,7 @@ inline bool EditableOf(const ElementId& id)
 /// its table warm from another's work.
 template <class Interface> struct CacheTables
 {
-    using Value = typename CacheDescription<Interface>::Value;
+    using Value = CacheValue<Interface>;
     std::unique_ptr<Interface> module;
     std::unique_ptr<Interface> floor;
     ElementMap<Value> bare;

@@ -1,21 +1,18 @@
 #pragma once
 
-// Each kind of collaboration cache described once, for the code around the module that must
-// know the kinds apart: the tests, the fuzz targets, the sample host and the benchmarks.
+// The list of cache kinds, for the code around the module that must tell the kinds apart: the
+// tests, the fuzz targets, the sample host and the benchmarks.
 //
 // Use: link the CMake target `zavo_cache_descriptions` and include "CacheDescriptions.h".
-//   CacheDescription<IElementOwnerManager>  everything about one kind, by its interface:
-//       Interface, Value, kKindName, kNotFound, kRefusedValue, kAuthor, kMoveMembers,
-//       kCreate (written facts) and kReverseLookup, kReturningBatchGet, kFillingBatchGet,
-//       kLockGroups (derived from the interface's declarations);
+//   CacheDescription<IElementOwnerManager>  one kind, by its interface: Interface, Value,
+//       kKindName and kCreate (written here) and kReverseLookup, kReturningBatchGet,
+//       kFillingBatchGet, kLockGroups (derived from the interface's declarations);
 //   DescriptionOf<ElementOwnerManager>      the same for a class, by the interface it
 //       implements (the class's header must be included where this is used);
 //   CacheInterfaces                         the four interfaces as a TypeList, and
 //   TypesWhere<Predicate>                   those a predicate template selects.
-// The test-side texts each class's warnings must carry are in tests/support/CacheClasses.h.
-//
-// The facts here are written out, never read from the module, so that a test using them
-// still disagrees with a module that changes them.
+// What the tests expect of each kind's values and warnings is theirs alone, in
+// tests/support/CacheClasses.h.
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -26,7 +23,6 @@
 #include "zavo/IElementVersionManager.h"
 
 #include <concepts>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -42,57 +38,36 @@ template <class... Types> struct TypeList
 using CacheInterfaces = TypeList<IElementOwnerManager, IElementOccupantManager,
                                  IElementVersionManager, IElementEditPrivilegeManager>;
 
-/// The facts about a kind that its interface's declarations do not show; one
-/// specialisation per kind.
-///   kKindName       the kind's name in a script and in test names;
-///   kNotFound       what Get answers for an element the cache does not hold;
-///   kRefusedValue   the value Set refuses with a warning, if any;
-///   kAuthor         the author the kind's warnings carry (DebugWarning::author);
-///   kMoveMembers    whether the kind's classes have move members (the interface a protected
-///                   move constructor); without them an rvalue is copied;
-///   kCreate         the component's create operation for the kind.
-template <class Interface> struct CacheFacts;
+namespace detail
+{
+/// What the interface's declarations do not show of a kind; one specialisation per kind.
+template <class Interface> struct KindEntry;
 
-template <> struct CacheFacts<IElementOwnerManager>
+template <> struct KindEntry<IElementOwnerManager>
 {
     static constexpr const char* kKindName = "owner";
-    static constexpr long long kNotFound = -1;
-    static constexpr std::optional<long long> kRefusedValue = -1;
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
-    static constexpr bool kMoveMembers = false;
     static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOwnerManager;
 };
 
-template <> struct CacheFacts<IElementOccupantManager>
+template <> struct KindEntry<IElementOccupantManager>
 {
     static constexpr const char* kKindName = "occupant";
-    static constexpr long long kNotFound = -1;
-    static constexpr std::optional<long long> kRefusedValue = -1;
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
-    static constexpr bool kMoveMembers = true;
     static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOccupantManager;
 };
 
-template <> struct CacheFacts<IElementVersionManager>
+template <> struct KindEntry<IElementVersionManager>
 {
     static constexpr const char* kKindName = "version";
-    static constexpr int kNotFound = -1;
-    static constexpr std::optional<int> kRefusedValue = std::nullopt;
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
-    static constexpr bool kMoveMembers = false;
     static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementVersionManager;
 };
 
-template <> struct CacheFacts<IElementEditPrivilegeManager>
+template <> struct KindEntry<IElementEditPrivilegeManager>
 {
     static constexpr const char* kKindName = "edit-privilege";
-    static constexpr bool kNotFound = false;
-    static constexpr std::optional<bool> kRefusedValue = std::nullopt;
-    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
-    static constexpr bool kMoveMembers = true;
     static constexpr auto kCreate =
         &ICollaborationCacheComponent::CreateElementEditPrivilegeManager;
 };
+} // namespace detail
 
 /// The value type of a kind: what its single-element Get answers.
 template <class Interface>
@@ -131,8 +106,12 @@ concept HasLockGroups = requires(const Interface& cache)
     cache.GetAllElementsLock();
 };
 
-/// Everything about one kind, by its interface.
-template <class InterfaceType> struct CacheDescription : CacheFacts<InterfaceType>
+/// One kind, by its interface:
+///   kKindName   the kind's name in a script and in test names;
+///   kCreate     the component's create operation for the kind;
+///   kReverseLookup, kReturningBatchGet, kFillingBatchGet, kLockGroups: which operations
+///               beyond those of every cache the interface declares.
+template <class InterfaceType> struct CacheDescription : detail::KindEntry<InterfaceType>
 {
     using Interface = InterfaceType;
     using Value = CacheValue<Interface>;
@@ -154,9 +133,9 @@ struct FirstBase<Class, Interface, Others...>
                          FirstBase<Class, Others...>>
 {
 };
-template <class Class, class List> struct InterfaceOf;
+template <class Class, class List> struct FirstBaseIn;
 template <class Class, class... Interfaces>
-struct InterfaceOf<Class, TypeList<Interfaces...>> : FirstBase<Class, Interfaces...>
+struct FirstBaseIn<Class, TypeList<Interfaces...>> : FirstBase<Class, Interfaces...>
 {
 };
 
@@ -177,7 +156,7 @@ struct Select<Predicate, TypeList<First, Rest...>, TypeList<Selected...>>
 
 /// The cache interface that `Class` implements.
 template <class Class>
-using CacheInterfaceOf = typename detail::InterfaceOf<Class, CacheInterfaces>::type;
+using CacheInterfaceOf = typename detail::FirstBaseIn<Class, CacheInterfaces>::type;
 
 /// The description of the kind that `Class` implements.
 template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<Class>>;
@@ -185,13 +164,5 @@ template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<C
 /// The types of `List` for which Predicate<T>::value holds, in order.
 template <template <class> class Predicate, class List = CacheInterfaces>
 using TypesWhere = typename detail::Select<Predicate, List>::type;
-
-/// Applies `Template` to each type of `List`: Transform<List, F> = TypeList<F<T>...>.
-template <class List, template <class> class Template> struct TransformList;
-template <class... Types, template <class> class Template>
-struct TransformList<TypeList<Types...>, Template>
-{
-    using type = TypeList<Template<Types>...>;
-};
 
 } // namespace zavo

@@ -1,7 +1,5 @@
 #include "AbiFloor.h"
 
-#include "CacheDescriptions.h"
-
 #include <string>
 #include <vector>
 
@@ -14,8 +12,6 @@ namespace
 template <class Interface, class Value> class FloorTable : public Interface
 {
 public:
-    static constexpr Value kNotFound = CacheDescription<Interface>::kNotFound;
-
     void Set(const ElementMap<Value>& values) override
     {
         for (const auto& [element, value] : values)
@@ -38,7 +34,7 @@ public:
     Value Get(const ElementId& element) const override
     {
         const auto found = m_table.find(element);
-        return found == m_table.end() ? kNotFound : found->second;
+        return found == m_table.end() ? kNotFound<Interface> : found->second;
     }
     const ElementMap<Value>& GetAll() const override { return m_table; }
     ElementMap<Value>& GetAll() override { return m_table; }
@@ -60,7 +56,7 @@ protected:
     std::vector<ElementId> ElementsWith(Value value) const
     {
         std::vector<ElementId> elements;
-        if (value == kNotFound)
+        if (value == kNotFound<Interface>)
         {
             return elements;
         }

@@ -6,6 +6,8 @@
 // own with the module's flags, so that a call reaches it through the same virtual slot and
 // library boundary as the module's. The benchmarks hold the module to it.
 
+#include "CacheDescriptions.h"
+
 #include "zavo/IElementEditPrivilegeManager.h"
 #include "zavo/IElementOccupantManager.h"
 #include "zavo/IElementOwnerManager.h"
@@ -17,6 +19,14 @@
 
 namespace zavo::bench
 {
+
+/// What Get answers for an element without an entry, as each interface's contract states it:
+/// the floor answers it, and so do the benchmarks' bare-map runs, so that every run of a case
+/// does the module's work. Written here rather than taken from the tests' expectations, which
+/// the benchmarks do not share: -1 for the owner, occupant and version interfaces.
+template <class Interface>
+inline constexpr CacheValue<Interface> kNotFound = static_cast<CacheValue<Interface>>(-1);
+template <> inline constexpr bool kNotFound<IElementEditPrivilegeManager> = false;
 
 ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementOwnerManager> MakeFloorOwnerManager();
 ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementOccupantManager> MakeFloorOccupantManager();

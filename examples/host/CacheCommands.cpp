@@ -24,13 +24,13 @@ void OnNamedCache(ScriptContext& context, ScriptArguments& arguments, Operation 
     std::visit([&](auto& owner) { operation(owner.Get()); }, cache);
 }
 
-template <class Interface> using ValueOf = typename CacheKind<Interface>::Value;
+template <class Interface> using ValueOf = zavo::CacheValue<Interface>;
 
 template <class Interface>
 ScriptError NotAnOperation(const ScriptArguments& arguments, const Interface* /*cache*/)
 {
-    return arguments.Error(std::string("not an operation of the ") + CacheKind<Interface>::kName +
-                           " cache");
+    return arguments.Error(std::string("not an operation of the ") +
+                           zavo::CacheDescription<Interface>::kKindName + " cache");
 }
 
 std::vector<zavo::ElementId> ParseIds(const std::vector<std::string>& words)
@@ -48,7 +48,7 @@ template <class Interface>
 void ParseEntryInto(const std::string& word, zavo::ElementMap<ValueOf<Interface>>& map)
 {
     const auto [element, value] = SplitEntry(word);
-    map.insert_or_assign(ParseElement(element), CacheKind<Interface>::Parse(value));
+    map.insert_or_assign(ParseElement(element), ParseValue<Interface>(value));
 }
 
 /// Reads NAME ELEMENT VALUE and calls `store(cache, element, value)`.
@@ -60,7 +60,7 @@ void OnElementValue(ScriptContext& context, ScriptArguments& arguments, Store st
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
                      const zavo::ElementId element = ParseElement(arguments.Next("ELEMENT"));
-                     const auto value = CacheKind<Interface>::Parse(arguments.Next("VALUE"));
+                     const auto value = ParseValue<Interface>(arguments.Next("VALUE"));
                      arguments.End();
                      store(*cache, element, value);
                  });
@@ -123,7 +123,7 @@ void GetBatch(ScriptContext& context, ScriptArguments& arguments)
                  [&](auto* cache)
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
-                     if constexpr (CacheKind<Interface>::kReturningBatchGet)
+                     if constexpr (zavo::CacheDescription<Interface>::kReturningBatchGet)
                      {
                          const auto values = cache->Get(ParseIds(arguments.Rest()));
                          context.out << MapText(values) << '\n';
@@ -142,7 +142,7 @@ void GetInto(ScriptContext& context, ScriptArguments& arguments)
         [&](auto* cache)
         {
             using Interface = std::remove_pointer_t<decltype(cache)>;
-            if constexpr (CacheKind<Interface>::kFillingBatchGet)
+            if constexpr (zavo::CacheDescription<Interface>::kFillingBatchGet)
             {
                 std::vector<zavo::ElementId> ids;
                 zavo::ElementMap<ValueOf<Interface>> values;
@@ -181,9 +181,9 @@ void Reverse(ScriptContext& context, ScriptArguments& arguments)
                  [&](auto* cache)
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
-                     if constexpr (CacheKind<Interface>::kReverseLookup)
+                     if constexpr (zavo::CacheDescription<Interface>::kReverseLookup)
                      {
-                         const auto value = CacheKind<Interface>::Parse(arguments.Next("VALUE"));
+                         const auto value = ParseValue<Interface>(arguments.Next("VALUE"));
                          arguments.End();
                          context.out << SortedIdsText(cache->Get(value)) << '\n';
                      }
@@ -230,7 +230,7 @@ void OnLockGroups(ScriptContext& context, ScriptArguments& arguments, Operation 
                  [&](auto* cache)
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
-                     if constexpr (CacheKind<Interface>::kLockGroups)
+                     if constexpr (zavo::CacheDescription<Interface>::kLockGroups)
                      {
                          operation(cache);
                      }

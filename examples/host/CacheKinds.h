@@ -2,7 +2,8 @@
 
 // The four kinds of cache a script can make, and what tells them apart in a script: the
 // kind's name, how a value is written, and which operations its interface has beyond those
-// that every cache has.
+// that every cache has. The names, create operations and operations come from the list of
+// kinds (CacheDescription); how a script writes a value is the host's own.
 
 #include "CacheDescriptions.h"
 #include "ScriptArguments.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace zavo::host
 {
@@ -24,29 +26,23 @@ template <> inline constexpr const char* kValueName<zavo::IElementVersionManager
 template <>
 inline constexpr const char* kValueName<zavo::IElementEditPrivilegeManager> = "EDITABLE";
 
-/// A kind as a script sees it: its description, and how a script writes a value.
-template <class Interface> struct CacheKind : zavo::CacheDescription<Interface>
+/// A value of the kind of `Interface` as a script writes it; throws ScriptError otherwise.
+template <class Interface> zavo::CacheValue<Interface> ParseValue(const std::string& word)
 {
-    using Value = typename zavo::CacheDescription<Interface>::Value;
-    static constexpr const char* kName = zavo::CacheDescription<Interface>::kKindName;
-    static constexpr const char* kValueName = zavo::host::kValueName<Interface>;
-
-    static Value Parse(const std::string& word)
+    using Value = zavo::CacheValue<Interface>;
+    if constexpr (std::is_same_v<Value, bool>)
     {
-        if constexpr (std::is_same_v<Value, bool>)
-        {
-            return ParseBool(word, kValueName);
-        }
-        else if constexpr (std::is_same_v<Value, int>)
-        {
-            return ParseInt32(word, kValueName);
-        }
-        else
-        {
-            return ParseInt64(word, kValueName);
-        }
+        return ParseBool(word, kValueName<Interface>);
     }
-};
+    else if constexpr (std::is_same_v<Value, int>)
+    {
+        return ParseInt32(word, kValueName<Interface>);
+    }
+    else
+    {
+        return ParseInt64(word, kValueName<Interface>);
+    }
+}
 
 /// A cache made through the component, owned as the component handed it out.
 using AnyCache = std::variant<zavo::OwnerPtr<zavo::IElementOwnerManager>,
@@ -56,10 +52,32 @@ using AnyCache = std::variant<zavo::OwnerPtr<zavo::IElementOwnerManager>,
 
 /// The interface that an OwnerPtr held in AnyCache points to.
 template <class Owner>
-using InterfaceOf = std::remove_pointer_t<decltype(std::declval<const Owner&>().Get())>;
+using HeldInterface = std::remove_pointer_t<decltype(std::declval<const Owner&>().Get())>;
 
 /// The kind's name of `cache`.
 const char* KindName(const AnyCache& cache);
+
+/// The names of the kinds whose description `selects` (a predicate taking a
+/// CacheDescription), in the order of the list of kinds.
+template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects)
+{
+    std::vector<const char*> names;
+    [&]<class... Interfaces>(zavo::TypeList<Interfaces...>)
+    {
+        const auto select = [&](auto description)
+        {
+            if (selects(description))
+            {
+                names.push_back(decltype(description)::kKindName);
+            }
+        };
+        (select(zavo::CacheDescription<Interfaces>{}), ...);
+    }(zavo::CacheInterfaces{});
+    return names;
+}
+
+/// `names` as "a, b and c".
+std::string InWords(const std::vector<const char*>& names);
 
 /// "owner, occupant, version, edit-privilege".
 std::string KindNames();

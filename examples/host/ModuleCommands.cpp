@@ -63,9 +63,10 @@ AnyCache CreateOfKind(const zavo::ICollaborationCacheComponent& component, const
     std::optional<AnyCache> created;
     [&]<class... Interfaces>(zavo::TypeList<Interfaces...>)
     {
-        static_cast<void>(((kind == CacheKind<Interfaces>::kName &&
-                            (created = (component.*CacheKind<Interfaces>::kCreate)(), true)) ||
-                           ...));
+        static_cast<void>(
+            ((kind == zavo::CacheDescription<Interfaces>::kKindName &&
+              (created = (component.*zavo::CacheDescription<Interfaces>::kCreate)(), true)) ||
+             ...));
     }(zavo::CacheInterfaces{});
     if (created)
     {
@@ -104,11 +105,11 @@ void Copy(ScriptContext& context, ScriptArguments& arguments)
     AnyCache copy = std::visit(
         [&](const auto& owner) -> AnyCache
         {
-            using Interface = InterfaceOf<decltype(owner)>;
-            auto made = std::get<zavo::OwnerPtr<Interface>>(
-                CreateOfKind(context.component, CacheKind<Interface>::kName, arguments));
+            using Interface = HeldInterface<decltype(owner)>;
+            auto made = std::get<zavo::OwnerPtr<Interface>>(CreateOfKind(
+                context.component, zavo::CacheDescription<Interface>::kKindName, arguments));
             made->GetAll() = std::as_const(*owner).GetAll();
-            if constexpr (CacheKind<Interface>::kLockGroups)
+            if constexpr (zavo::CacheDescription<Interface>::kLockGroups)
             {
                 for (const auto& [lockId, ids] : owner->GetAllElementsLock())
                 {

@@ -228,9 +228,19 @@ std::string ScriptInterpreter::CommandHelp()
             "KIND is one of " +
             KindNames() +
             ".\nEvery kind has every operation above except these:\n"
-            "  get-batch for all but edit-privilege; get-into for version and edit-privilege,\n"
-            "  whose form also prints whether every valid listed element may be edited;\n"
-            "  reverse for owner and occupant; the lock commands for edit-privilege.\n"
+            "  get-batch for " +
+            InWords(KindNamesWhere([](auto kind) { return kind.kReturningBatchGet; })) +
+            ";\n"
+            "  get-into for " +
+            InWords(KindNamesWhere([](auto kind) { return kind.kFillingBatchGet; })) +
+            ", whose edit-privilege form\n"
+            "  also prints whether every valid listed element may be edited;\n"
+            "  reverse for " +
+            InWords(KindNamesWhere([](auto kind) { return kind.kReverseLookup; })) +
+            ";\n"
+            "  the lock commands for " +
+            InWords(KindNamesWhere([](auto kind) { return kind.kLockGroups; })) +
+            ".\n"
             "ELEMENT and KEY are signed 64-bit integers, as are OWNER and OCCUPANT values;\n"
             "VERSION values are signed 32-bit integers; EDITABLE values are true or false.\n"
             "A LOCKID with spaces, or the empty one, is written in double quotes: \"\".\n"

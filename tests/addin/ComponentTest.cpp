@@ -1,7 +1,7 @@
 // The component, in process: the add-in entry points, the four create operations with
 // their owning pointers and heap deleters, the text lookup, and MODULE_ID.
 #include "AllocationHook.h"
-#include "CacheDescriptions.h"
+#include "CacheTraits.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
@@ -35,15 +35,14 @@ namespace
 {
 
 // One per create operation: what it makes, and a value that its cache stores.
-template <class CacheClass, typename DescriptionOf<CacheClass>::Value kStoredValue>
-struct Creation : DescriptionOf<CacheClass>
+template <class CacheClass, typename CacheTraits<CacheClass>::Value kStoredValue>
+struct Creation : CacheTraits<CacheClass>
 {
-    using Cache = CacheClass;
-    static constexpr typename DescriptionOf<CacheClass>::Value kStored = kStoredValue;
-    static OwnerPtr<typename DescriptionOf<CacheClass>::Interface>
+    static constexpr typename CacheTraits<CacheClass>::Value kStored = kStoredValue;
+    static OwnerPtr<typename CacheTraits<CacheClass>::Interface>
     Create(const ICollaborationCacheComponent& component)
     {
-        return (component.*DescriptionOf<CacheClass>::kCreate)();
+        return (component.*CacheTraits<CacheClass>::kCreate)();
     }
 };
 

@@ -43,7 +43,7 @@ TEST_F(ElementVersionManagerTest, BatchSetStoresMinusOneAndWarnsOnlyOfInvalidIds
 {
     api.Set(ElementMap<int>{{ElementId(7), 1}, {ElementId(-3), 2}, {ElementId(9), -1}});
     EXPECT_EQ(api.GetAll(), (ElementMap<int>{{ElementId(7), 1}, {ElementId(9), -1}}));
-    EXPECT_EQ(warnings.Messages(), std::vector<std::wstring>{L"elementId不合法"});
+    EXPECT_EQ(warnings.Messages(), std::vector<std::wstring>{kInvalidIdMessage});
 }
 
 TEST_F(ElementVersionManagerTest, FillingGetLeavesTheCallersMapAloneOnlyForAnEmptyList)

@@ -61,9 +61,7 @@ inline std::wstring ReadLockId(FuzzInput& input)
 }
 
 /// What a subject gives the harness, for a cache class C:
-///   Cache, Interface, Value; kRules (reference::CacheRules<Value>);
-///   kMovable: C has move members (else an rvalue is copied);
-///   kReverseLookup, kReturningGet, kFillingGet, kLockGroups: which operations C has;
+///   Cache, and C's description (CacheDescription) and expectations (CacheExpectations);
 ///   static Value ReadValue(FuzzInput&).
 /// Other cache classes, for QueryObject: OtherClassTypes() lists their class types.
 template <class Subject> class CacheProgram
@@ -72,22 +70,22 @@ template <class Subject> class CacheProgram
     using Interface = typename Subject::Interface;
     using Value = typename Subject::Value;
     using Map = ElementMap<Value>;
-    using Table = reference::ElementTable<Value>;
+    using Table = reference::ElementTable<Subject>;
 
     struct Slot
     {
         std::unique_ptr<Cache> cache = std::make_unique<Cache>();
-        Table table{Subject::kRules};
+        Table table;
         reference::LockGroups groups;
     };
 
 public:
     explicit CacheProgram(FuzzInput& input)
         : m_input(input),
-          m_recorder(WarningSource{Subject::kRules.className,
-                                   Subject::kRules.sourceFile,
-                                   Subject::kRules.author,
-                                   {reference::kInvalidIdMessage, Subject::kRules.refusedMessage}})
+          m_recorder(WarningSource{Subject::kClassName,
+                                   Subject::kSourceFile,
+                                   Subject::kAuthor,
+                                   {testing::kInvalidIdMessage, Subject::kRefusedValueMessage}})
     {
         m_recorder.ReactWith(&CacheProgram::ReactInCache, this);
     }
@@ -377,7 +375,7 @@ private:
             break;
         }
         case 1:
-            if constexpr (Subject::kFillingGet)
+            if constexpr (Subject::kFillingBatchGet)
             {
                 // The answers are those a distinct map equal to the table would receive.
                 const std::vector<std::int64_t> elements = ReadIdList(m_input, 6);
@@ -409,17 +407,17 @@ private:
     {
         const std::vector<std::int64_t> elements = ReadIdList(m_input, 6);
         const bool filling =
-            !Subject::kReturningGet || (Subject::kFillingGet && m_input.Byte() % 2);
+            !Subject::kReturningBatchGet || (Subject::kFillingBatchGet && m_input.Byte() % 2);
         if (!filling)
         {
-            if constexpr (Subject::kReturningGet)
+            if constexpr (Subject::kReturningBatchGet)
             {
                 const Map answers = std::as_const(api).Get(ToIds(elements));
                 ZAVO_FUZZ_CHECK(SameEntries(answers, slot.table.BatchGet(elements, m_expected)));
             }
             return;
         }
-        if constexpr (Subject::kFillingGet)
+        if constexpr (Subject::kFillingBatchGet)
         {
             // The caller's map starts with entries of its own, which the call may keep.
             Map callers;
@@ -529,7 +527,7 @@ private:
         }
         target.table = source.table;
         target.groups = source.groups;
-        if constexpr (Subject::kMovable)
+        if constexpr (Subject::kMoveMembers)
         {
             source.table.Clear();
             source.groups.DeleteAll();
@@ -540,11 +538,11 @@ private:
     {
         const char* classType = Cache::ClassType();
         ZAVO_FUZZ_CHECK(classType == Cache::ClassType());
-        const UniqueString* interned = UniqueString::Find(Subject::kRules.className, false);
+        const UniqueString* interned = UniqueString::Find(Subject::kClassName, false);
         ZAVO_FUZZ_CHECK(interned != nullptr && classType == interned->GetContent().c_str());
 
         const Interface& api = cache;
-        const std::string sameText = Subject::kRules.className;
+        const std::string sameText = Subject::kClassName;
         ZAVO_FUZZ_CHECK(api.QueryObject(classType) == static_cast<const void*>(&cache));
         ZAVO_FUZZ_CHECK(api.QueryObject(Interface::InterfaceType()) ==
                         static_cast<const void*>(&api));

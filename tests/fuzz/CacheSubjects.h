@@ -1,7 +1,7 @@
 #pragma once
 
-// The four cache classes as the fuzz harness sees them, from their descriptions and the
-// texts their warnings are expected to carry.
+// The four cache classes as the fuzz harness sees them: their descriptions and what the tests
+// expect of them, and how the harness reads a value from the input.
 
 #include "CacheClasses.h"
 #include "CacheFuzzHarness.h"
@@ -12,22 +12,12 @@
 namespace zavo::fuzz
 {
 
-template <class CacheClass> struct Subject
+template <class CacheClass>
+struct Subject : DescriptionOf<CacheClass>, testing::CacheExpectations<CacheClass>
 {
     using Cache = CacheClass;
-    using Description = DescriptionOf<Cache>;
-    using Interface = typename Description::Interface;
-    using Value = typename Description::Value;
-    using Texts = testing::ExpectedTexts<Cache>;
-
-    static constexpr reference::CacheRules<Value> kRules{
-        Texts::kClassName, Texts::kSourceFile, Description::kAuthor, Description::kNotFound,
-        Texts::kRefusedValueMessage};
-    static constexpr bool kMovable = Description::kMoveMembers;
-    static constexpr bool kReverseLookup = Description::kReverseLookup;
-    static constexpr bool kReturningGet = Description::kReturningBatchGet;
-    static constexpr bool kFillingGet = Description::kFillingBatchGet;
-    static constexpr bool kLockGroups = Description::kLockGroups;
+    using typename DescriptionOf<CacheClass>::Interface;
+    using typename DescriptionOf<CacheClass>::Value;
 
     static Value ReadValue(FuzzInput& input)
     {

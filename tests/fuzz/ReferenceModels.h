@@ -5,6 +5,7 @@
 // nothing taken from the code under test. The fuzz targets run both side by side.
 
 #include "FuzzSupport.h"
+#include "WarningExpectations.h"
 
 #include <cstdint>
 #include <map>
@@ -16,26 +17,16 @@
 namespace zavo::fuzz::reference
 {
 
-inline constexpr const wchar_t* kInvalidIdMessage = L"elementId不合法";
-
-/// What tells one cache class from another.
-template <class Value> struct CacheRules
-{
-    const char* className;         // the class name without namespace
-    const char* sourceFile;        // the file its warnings name
-    const wchar_t* author;         // the author its warnings carry
-    Value notFound;                // the answer for an invalid or absent element
-    const wchar_t* refusedMessage; // Set refuses notFound with this warning; null: stores it
-};
-
-/// One cache's table of elements, keyed by the id's value. Expected warnings are appended to
-/// `warnings` in the order the operations report them.
-template <class Value> class ElementTable
+/// One cache's table of elements, keyed by the id's value, for a class whose expectations
+/// are `Expected` (testing::CacheExpectations): its Value, kNotFound (the answer for an
+/// invalid or absent element) and kRefusedValueMessage (Set refuses kNotFound with this
+/// warning; null: stores it). Expected warnings are appended to `warnings` in the order the
+/// operations report them.
+template <class Expected> class ElementTable
 {
 public:
+    using Value = typename Expected::Value;
     using Entries = std::map<std::int64_t, Value>;
-
-    explicit ElementTable(const CacheRules<Value>& rules) : m_rules(&rules) {}
 
     const Entries& entries() const { return m_entries; }
 
@@ -43,12 +34,12 @@ public:
     {
         if (element < 0)
         {
-            warnings.push_back({WarnedOperation::kSet, kInvalidIdMessage});
+            warnings.push_back({WarnedOperation::kSet, testing::kInvalidIdMessage});
             return;
         }
-        if (m_rules->refusedMessage != nullptr && value == m_rules->notFound)
+        if (Expected::kRefusedValueMessage != nullptr && value == Expected::kNotFound)
         {
-            warnings.push_back({WarnedOperation::kSet, m_rules->refusedMessage});
+            warnings.push_back({WarnedOperation::kSet, Expected::kRefusedValueMessage});
             return;
         }
         m_entries[element] = value;
@@ -58,11 +49,11 @@ public:
     {
         if (element < 0)
         {
-            warnings.push_back({WarnedOperation::kGet, kInvalidIdMessage});
-            return m_rules->notFound;
+            warnings.push_back({WarnedOperation::kGet, testing::kInvalidIdMessage});
+            return Expected::kNotFound;
         }
         const auto found = m_entries.find(element);
-        return found == m_entries.end() ? m_rules->notFound : found->second;
+        return found == m_entries.end() ? Expected::kNotFound : found->second;
     }
 
     void Delete(std::int64_t element) { m_entries.erase(element); }
@@ -99,11 +90,11 @@ public:
         }
     }
 
-    /// The elements whose stored value is `value`, whatever their ids; none for notFound.
+    /// The elements whose stored value is `value`, whatever their ids; none for kNotFound.
     std::vector<std::int64_t> ElementsWith(Value value) const
     {
         std::vector<std::int64_t> elements;
-        if (value == m_rules->notFound)
+        if (value == Expected::kNotFound)
         {
             return elements;
         }
@@ -118,7 +109,6 @@ public:
     }
 
 private:
-    const CacheRules<Value>* m_rules;
     Entries m_entries;
 };
 

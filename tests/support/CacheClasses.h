@@ -1,10 +1,10 @@
 #pragma once
 
-// The module's four cache classes as the tests name them: the list every typed suite and
-// fuzz target draws from, and the texts their warnings are expected to carry. The texts are
-// written out here rather than read from the module, so that a test still fails when the
-// module changes one. What each kind is otherwise (value, not-found value, capabilities)
-// is in CacheDescriptions.h.
+// The module's four cache classes as the tests name them, and what the tests expect of each:
+// the list every typed suite and fuzz target draws from, and the one place of the test
+// oracle's facts about a class's values and warnings. The facts are written out here rather
+// than read from the module, so that a test still fails when the module changes one. The
+// kinds' names and capabilities are in CacheDescriptions.h.
 
 #include "CacheDescriptions.h"
 
@@ -15,7 +15,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace zavo::testing
 {
@@ -24,55 +26,79 @@ namespace zavo::testing
 using CacheClasses = TypeList<ElementOwnerManager, ElementOccupantManager, ElementVersionManager,
                               ElementEditPrivilegeManager>;
 
-/// What a class's warnings are expected to say of it:
+/// What the tests expect of a class:
+///   kNotFound              what Get answers for an element the cache does not hold;
+///   kRefusedValue          the value Set refuses with a warning, if any;
+///   kAuthor                the author its warnings carry (DebugWarning::author);
+///   kMoveMembers           whether it has move members (its interface a protected move
+///                          constructor); without them an rvalue is copied;
 ///   kClassName             the class name without namespace, as in its function texts;
 ///   kSourceFile            the file its warnings name;
-///   kRefusedValueMessage   the warning of Set refusing the kind's refused value; null where
-///                          the kind refuses none.
-template <class Class> struct ExpectedTexts;
+///   kRefusedValueMessage   the warning of Set refusing kRefusedValue; null where the class
+///                          refuses none.
+template <class Class> struct CacheExpectations;
 
-template <> struct ExpectedTexts<ElementOwnerManager>
+template <> struct CacheExpectations<ElementOwnerManager>
 {
+    static constexpr long long kNotFound = -1;
+    static constexpr std::optional<long long> kRefusedValue = -1;
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
+    static constexpr bool kMoveMembers = false;
     static constexpr const char* kClassName = "ElementOwnerManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"ownerId = -1";
 };
 
-template <> struct ExpectedTexts<ElementOccupantManager>
+template <> struct CacheExpectations<ElementOccupantManager>
 {
+    static constexpr long long kNotFound = -1;
+    static constexpr std::optional<long long> kRefusedValue = -1;
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
+    static constexpr bool kMoveMembers = true;
     static constexpr const char* kClassName = "ElementOccupantManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
 };
 
-template <> struct ExpectedTexts<ElementVersionManager>
+template <> struct CacheExpectations<ElementVersionManager>
 {
+    static constexpr int kNotFound = -1;
+    static constexpr std::optional<int> kRefusedValue = std::nullopt;
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
+    static constexpr bool kMoveMembers = false;
     static constexpr const char* kClassName = "ElementVersionManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
 };
 
-template <> struct ExpectedTexts<ElementEditPrivilegeManager>
+template <> struct CacheExpectations<ElementEditPrivilegeManager>
 {
+    static constexpr bool kNotFound = false;
+    static constexpr std::optional<bool> kRefusedValue = std::nullopt;
+    static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
+    static constexpr bool kMoveMembers = true;
     static constexpr const char* kClassName = "ElementEditPrivilegeManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
 };
 
-/// A refused-value warning is expected exactly where the description names a refused value.
+/// A class's expectations hold values of its kind, and name a refused-value warning exactly
+/// where they name a refused value.
 template <class Class>
-inline constexpr bool
-    kTextsMatchDescription = (ExpectedTexts<Class>::kRefusedValueMessage !=
-                              nullptr) == DescriptionOf<Class>::kRefusedValue.has_value();
+inline constexpr bool kExpectationsAgree =
+    std::is_same_v<std::remove_cv_t<decltype(CacheExpectations<Class>::kNotFound)>,
+                   typename DescriptionOf<Class>::Value> &&
+    (CacheExpectations<Class>::kRefusedValueMessage !=
+     nullptr) == CacheExpectations<Class>::kRefusedValue.has_value();
 
-static_assert(kTextsMatchDescription<ElementOwnerManager> &&
-              kTextsMatchDescription<ElementOccupantManager> &&
-              kTextsMatchDescription<ElementVersionManager> &&
-              kTextsMatchDescription<ElementEditPrivilegeManager>);
+static_assert(kExpectationsAgree<ElementOwnerManager> &&
+              kExpectationsAgree<ElementOccupantManager> &&
+              kExpectationsAgree<ElementVersionManager> &&
+              kExpectationsAgree<ElementEditPrivilegeManager>);
 
 /// The class types of the cache classes other than `Class`, for QueryObject.
 template <class Class> std::array<const char*, 3> OtherClassTypes()

@@ -33,9 +33,10 @@ template <> inline constexpr int kSampleBase<ElementOwnerManager> = 100;
 template <> inline constexpr int kSampleBase<ElementOccupantManager> = 200;
 template <> inline constexpr int kSampleBase<ElementVersionManager> = 3;
 
-/// The class's description and expected texts, and the test data every suite draws on.
+/// The class's description and what the tests expect of it, and the test data every suite
+/// draws on.
 template <class CacheClass>
-struct CacheTraits : DescriptionOf<CacheClass>, ExpectedTexts<CacheClass>
+struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
 {
     using Cache = CacheClass;
     using Description = DescriptionOf<CacheClass>;
@@ -137,11 +138,11 @@ template <class Class> struct AnyClass : std::true_type
 };
 template <class Class> struct WithMoveMembers
 {
-    static constexpr bool value = DescriptionOf<Class>::kMoveMembers;
+    static constexpr bool value = CacheExpectations<Class>::kMoveMembers;
 };
 template <class Class> struct WithoutMoveMembers
 {
-    static constexpr bool value = !DescriptionOf<Class>::kMoveMembers;
+    static constexpr bool value = !CacheExpectations<Class>::kMoveMembers;
 };
 template <class Class> struct WithReverseLookup
 {

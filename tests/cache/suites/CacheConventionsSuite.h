@@ -81,8 +81,8 @@ TYPED_TEST_P(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
         this->api.GetAll()[ElementId(invalid)] = this->S(0);
         EXPECT_EQ(this->api.Get(ElementId(invalid)), TypeParam::kNotFound) << invalid;
         EXPECT_EQ(this->warnings.Warnings(),
-                  (std::vector{this->Expected("Set", L"elementId不合法"),
-                               this->Expected("Get", L"elementId不合法")}))
+                  (std::vector{this->Expected("Set", kInvalidIdMessage),
+                               this->Expected("Get", kInvalidIdMessage)}))
             << invalid;
     }
     EXPECT_EQ(this->api.GetAll().size(), 6U) << "three valid, three written through GetAll()";
@@ -104,7 +104,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
               (ElementMap<typename TypeParam::Value>{{ElementId(1), this->S(0)},
                                                      {ElementId(7), this->S(1)},
                                                      {ElementId(9), this->S(2)}}));
-    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected("Set", L"elementId不合法")});
+    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected("Set", kInvalidIdMessage)});
 
     this->api.Set(ElementMap<typename TypeParam::Value>{});
     EXPECT_EQ(this->api.GetAll().size(), 3U);

@@ -74,7 +74,7 @@ TYPED_TEST_P(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEnt
 TYPED_TEST_P(ReverseLookupCacheTest, InvalidIdWithTheSentinelWarnsOnlyOfTheId)
 {
     this->api.Set(ElementId(-2), -1);
-    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected(L"elementId不合法")});
+    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected(kInvalidIdMessage)});
     EXPECT_TRUE(this->api.GetAll().empty());
 }
 
@@ -94,7 +94,7 @@ TYPED_TEST_P(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIteratio
     {
         if (element.AsInt64() < 0)
         {
-            expected.push_back(this->Expected(L"elementId不合法"));
+            expected.push_back(this->Expected(kInvalidIdMessage));
         }
         else if (value == -1)
         {
