@@ -108,7 +108,8 @@ TYPED_TEST(FillingGetTest, LeavesTheCallersMapAloneOnlyForAnEmptyList)
 }
 
 // The table handed back as the caller's map: the answer and every entry are those a
-// distinct map gets, read from the table as it was before the call.
+// distinct map gets, read from the table as it was before the call. Element 8 holds sample
+// 1, false where the values are flags: a list with 8 answers false.
 TYPED_TEST(FillingGetTest, IntoItsOwnTableAnswersAsIntoADistinctMap)
 {
     using Map = typename TestFixture::Map;
