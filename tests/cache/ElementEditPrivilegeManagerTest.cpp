@@ -1,10 +1,8 @@
-// The edit-privilege cache: its all-editable batch answer, and lock groups kept apart from
-// the flags; and the shared suites it runs.
+// The edit-privilege cache: lock groups kept apart from the flags. Its filling batch Get and
+// the all-editable answer it gives are tested with the other kinds' in
+// suites/FillingGetTest.cpp.
 #include "CacheTraits.h"
-#include "WarningExpectations.h"
 #include "WarningSinks.h"
-#include "suites/CacheConventionsSuite.h"
-#include "suites/CacheSpecialMembersSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -31,75 +29,6 @@ TEST_F(ElementEditPrivilegeManagerTest, FalseIsStoredAsAnEntry)
     api.Set(ElementId(7), false);
     EXPECT_FALSE(api.Get(ElementId(7)));
     EXPECT_EQ(api.GetAll(), (ElementMap<bool>{{ElementId(7), false}}));
-}
-
-TEST_F(ElementEditPrivilegeManagerTest, BatchGetAnswersWhetherEveryValidListedElementIsEditable)
-{
-    api.Set(ElementId(7), true);
-    api.Set(ElementId(9), false);
-    struct Case
-    {
-        const char* name;
-        std::vector<ElementId> ids;
-        ElementMap<bool> before;
-        bool answer;
-        ElementMap<bool> after;
-    };
-    const Case cases[] = {
-        {"empty list", {}, {{ElementId(1), false}}, true, {{ElementId(1), false}}},
-        {"invalid ids only", Ids({-1, -2}), {{ElementId(1), false}}, true, {}},
-        {"one absent", Ids({7, 8}), {}, false, {{ElementId(7), true}, {ElementId(8), false}}},
-        {"duplicates and invalid",
-         Ids({7, -3, 7}),
-         {{ElementId(1), true}},
-         true,
-         {{ElementId(7), true}}},
-        {"stored false", Ids({9, 7}), {}, false, {{ElementId(9), false}, {ElementId(7), true}}},
-    };
-    for (const Case& c : cases)
-    {
-        ElementMap<bool> privileges = c.before;
-        EXPECT_EQ(api.Get(c.ids, privileges), c.answer) << c.name;
-        EXPECT_EQ(privileges, c.after) << c.name;
-    }
-    EXPECT_TRUE(warnings.Warnings().empty());
-}
-
-// The table handed back as the caller's map: the answer and the map are those a distinct
-// map gets, read from the table as it was before the call.
-TEST_F(ElementEditPrivilegeManagerTest, BatchGetIntoItsOwnTableAnswersAsIntoADistinctMap)
-{
-    struct Case
-    {
-        const char* name;
-        std::vector<ElementId> ids;
-        bool answer;
-        ElementMap<bool> after;
-    };
-    const Case cases[] = {
-        {"all editable", Ids({1, 2}), true, {{ElementId(1), true}, {ElementId(2), true}}},
-        {"stored false", Ids({3, 1}), false, {{ElementId(1), true}, {ElementId(3), false}}},
-        {"absent, duplicate and invalid",
-         Ids({2, -1, 4, 2}),
-         false,
-         {{ElementId(2), true}, {ElementId(4), false}}},
-        {"invalid ids only", Ids({-1}), true, {}},
-    };
-    for (const Case& c : cases)
-    {
-        ElementEditPrivilegeManager own;
-        IElementEditPrivilegeManager& ownApi = own;
-        ownApi.Set(
-            ElementMap<bool>{{ElementId(1), true}, {ElementId(2), true}, {ElementId(3), false}});
-        ownApi.SetElementsLock(L"A", Ids({1}));
-        ElementMap<bool> distinct = ownApi.GetAll();
-        EXPECT_EQ(ownApi.Get(c.ids, distinct), c.answer) << c.name;
-        EXPECT_EQ(ownApi.Get(c.ids, ownApi.GetAll()), c.answer) << c.name;
-        EXPECT_EQ(ownApi.GetAll(), c.after) << c.name;
-        EXPECT_EQ(distinct, c.after) << c.name;
-        EXPECT_EQ(ownApi.GetAllElementsLock(), (ElementLockGroupMap{{L"A", Ids({1})}})) << c.name;
-    }
-    EXPECT_TRUE(warnings.Warnings().empty());
 }
 
 TEST_F(ElementEditPrivilegeManagerTest, LockGroupsHoldListsExactlyAsLastGiven)
@@ -232,13 +161,6 @@ TEST_F(ElementEditPrivilegeManagerTest, BatchFormsOverALockGroupWalkTheIdsItHeld
         }
     }
 }
-
-// The shared suites this class runs follow from its description.
-static_assert(!EditPrivilegeTraits::kReverseLookup && EditPrivilegeTraits::kMoveMembers);
-INSTANTIATE_TYPED_TEST_SUITE_P(EditPrivilege, CacheConventionsTest,
-                               ::testing::Types<EditPrivilegeTraits>);
-INSTANTIATE_TYPED_TEST_SUITE_P(EditPrivilege, MovableCacheTest,
-                               ::testing::Types<EditPrivilegeTraits>);
 
 } // namespace
 } // namespace zavo::testing

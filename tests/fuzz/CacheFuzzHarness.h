@@ -60,6 +60,64 @@ inline std::wstring ReadLockId(FuzzInput& input)
     return kLockIds[input.Byte() % kLockIds.size()];
 }
 
+/// What a step does: the step's first byte modulo kCacheOperations. The committed corpora
+/// decode by these values and by kCacheOperations, so neither may change: a new operation
+/// would change what every committed input does. Set and Get have two values each (kSet2,
+/// kGet2), so that an input makes them twice as often as any other operation.
+enum class CacheOperation : std::uint8_t
+{
+    kSet = 0,
+    kSet2 = 1,
+    kBatchSet = 2,
+    kDelete = 3,
+    kBatchDelete = 4,
+    kGet = 5,
+    kGet2 = 6,
+    kBatchGet = 7,
+    kReverseLookup = 8,
+    kWriteThroughGetAll = 9,
+    kClear = 10,
+    kCopyOrMove = 11,
+    kClassIdentity = 12,
+    kSetElementsLock = 13,
+    kGetElementIdsByLockId = 14,
+    kDeleteElementsLock = 15,
+    kDeleteAllElementsLock = 16,
+    kLiveViews = 17,
+    kWithOwnTable = 18,
+    kArmReactionOrRepeatGet = 19,
+};
+inline constexpr int kCacheOperations = 20;
+static_assert(static_cast<int>(CacheOperation::kArmReactionOrRepeatGet) + 1 == kCacheOperations);
+
+/// What the warning sink does to the cache that warned: a byte modulo 3, fixed as
+/// CacheOperation is.
+enum class Reaction : std::uint8_t
+{
+    kClear = 0,
+    kDelete = 1,
+    kSet = 2,
+};
+
+/// Which batch operation CacheOperation::kWithOwnTable gives the cache's own live view: a
+/// byte modulo 3, fixed as CacheOperation is.
+enum class OwnTableOperation : std::uint8_t
+{
+    kSetOwnTable = 0,
+    kFillingGetIntoOwnTable = 1,
+    kSetElementsLockToAnOwnGroup = 2,
+};
+
+/// Which special member CacheOperation::kCopyOrMove runs: a byte modulo 4, fixed as
+/// CacheOperation is.
+enum class CopyOrMoveForm : std::uint8_t
+{
+    kCopyConstruct = 0,
+    kCopyAssign = 1,
+    kMoveConstruct = 2,
+    kMoveAssign = 3,
+};
+
 /// What a subject gives the harness, for a cache class C:
 ///   Cache, and C's description (CacheDescription) and expectations (CacheExpectations);
 ///   static Value ReadValue(FuzzInput&).
@@ -119,18 +177,18 @@ public:
 private:
     /// What the sink does to the cache that warned, from inside its callback, on the first
     /// warning of the step after the one that armed it.
-    struct Reaction
+    struct ArmedReaction
     {
-        std::uint8_t kind; // 0: Clear, 1: Delete(element), 2: Set(element, value)
-        std::int64_t element;
-        Value value;
+        Reaction kind;
+        std::int64_t element; // for Delete and Set
+        Value value;          // for Set
     };
 
     void ArmReaction()
     {
-        const auto kind = static_cast<std::uint8_t>(m_input.Byte() % 3);
+        const auto kind = static_cast<Reaction>(m_input.Byte() % 3);
         const std::int64_t element = m_input.ElementValue();
-        m_armed = Reaction{kind, element, Subject::ReadValue(m_input)};
+        m_armed = ArmedReaction{kind, element, Subject::ReadValue(m_input)};
     }
 
     static void ReactInCache(void* program)
@@ -140,17 +198,17 @@ private:
         {
             return;
         }
-        const Reaction reaction = *std::exchange(self.m_inCache, std::nullopt);
+        const ArmedReaction reaction = *std::exchange(self.m_inCache, std::nullopt);
         Interface& api = *self.m_slots[self.m_stepSlot].cache;
         switch (reaction.kind)
         {
-        case 0:
+        case Reaction::kClear:
             api.Clear();
             break;
-        case 1:
+        case Reaction::kDelete:
             api.Delete(ElementId(reaction.element));
             break;
-        default:
+        case Reaction::kSet:
             api.Set(ElementId(reaction.element), reaction.value);
             break;
         }
@@ -164,17 +222,17 @@ private:
         {
             return;
         }
-        const Reaction reaction = *std::exchange(m_inModel, std::nullopt);
+        const ArmedReaction reaction = *std::exchange(m_inModel, std::nullopt);
         Table& table = m_slots[m_stepSlot].table;
         switch (reaction.kind)
         {
-        case 0:
+        case Reaction::kClear:
             table.Clear();
             break;
-        case 1:
+        case Reaction::kDelete:
             table.Delete(reaction.element);
             break;
-        default:
+        case Reaction::kSet:
             table.Set(reaction.element, reaction.value, m_expected);
             break;
         }
@@ -204,14 +262,14 @@ private:
 
     void Step()
     {
-        const std::uint8_t operation = m_input.Byte();
+        const auto operation = static_cast<CacheOperation>(m_input.Byte() % kCacheOperations);
         Slot& slot = ReadSlot();
         m_stepSlot = static_cast<std::size_t>(&slot - m_slots.data());
         Interface& api = *slot.cache;
-        switch (operation % 20)
+        switch (operation)
         {
-        case 0:
-        case 1:
+        case CacheOperation::kSet:
+        case CacheOperation::kSet2:
         {
             const std::int64_t element = m_input.ElementValue();
             const Value value = Subject::ReadValue(m_input);
@@ -219,7 +277,7 @@ private:
             ModelSet(slot, element, value);
             break;
         }
-        case 2:
+        case CacheOperation::kBatchSet:
         {
             // The same argument object for both, so both walk it in one iteration order.
             Map values;
@@ -235,14 +293,14 @@ private:
             }
             break;
         }
-        case 3:
+        case CacheOperation::kDelete:
         {
             const std::int64_t element = m_input.ElementValue();
             api.Delete(ElementId(element));
             slot.table.Delete(element);
             break;
         }
-        case 4:
+        case CacheOperation::kBatchDelete:
         {
             const std::vector<std::int64_t> elements = ReadIdList(m_input, 6);
             api.Delete(ToIds(elements));
@@ -252,25 +310,25 @@ private:
             }
             break;
         }
-        case 5:
-        case 6:
+        case CacheOperation::kGet:
+        case CacheOperation::kGet2:
         {
             const std::int64_t element = m_input.ElementValue();
             const Value answer = std::as_const(api).Get(ElementId(element));
             ZAVO_FUZZ_CHECK(answer == ModelGet(slot, element));
             break;
         }
-        case 7:
+        case CacheOperation::kBatchGet:
             BatchGet(slot, api);
             break;
-        case 8:
+        case CacheOperation::kReverseLookup:
             if constexpr (Subject::kReverseLookup)
             {
                 const Value value = Subject::ReadValue(m_input);
                 CheckReverseLookup(std::as_const(api).Get(value), slot, value);
             }
             break;
-        case 9:
+        case CacheOperation::kWriteThroughGetAll:
         {
             // Writes through the live table bypass every test, invalid ids included.
             const std::int64_t element = m_input.ElementValue();
@@ -279,17 +337,17 @@ private:
             slot.table.Write(element, value);
             break;
         }
-        case 10:
+        case CacheOperation::kClear:
             api.Clear();
             slot.table.Clear();
             break;
-        case 11:
+        case CacheOperation::kCopyOrMove:
             CopyOrMove(slot);
             break;
-        case 12:
+        case CacheOperation::kClassIdentity:
             CheckClassIdentity(*slot.cache);
             break;
-        case 13:
+        case CacheOperation::kSetElementsLock:
             if constexpr (Subject::kLockGroups)
             {
                 const std::wstring lockId = ReadLockId(m_input);
@@ -298,7 +356,7 @@ private:
                 slot.groups.Set(lockId, elements);
             }
             break;
-        case 14:
+        case CacheOperation::kGetElementIdsByLockId:
             if constexpr (Subject::kLockGroups)
             {
                 const std::wstring lockId = ReadLockId(m_input);
@@ -307,7 +365,7 @@ private:
                 ZAVO_FUZZ_CHECK(ToValues(callers) == slot.groups.Get(lockId));
             }
             break;
-        case 15:
+        case CacheOperation::kDeleteElementsLock:
             if constexpr (Subject::kLockGroups)
             {
                 const std::wstring lockId = ReadLockId(m_input);
@@ -315,17 +373,14 @@ private:
                 slot.groups.Delete(lockId);
             }
             break;
-        case 16:
+        case CacheOperation::kDeleteAllElementsLock:
             if constexpr (Subject::kLockGroups)
             {
                 api.DeleteAllElementsLock();
                 slot.groups.DeleteAll();
             }
             break;
-        case 18:
-            WithOwnTable(slot, api);
-            break;
-        case 17:
+        case CacheOperation::kLiveViews:
         {
             // Live views stay the cache's own tables.
             ZAVO_FUZZ_CHECK(&std::as_const(api).GetAll() == &api.GetAll());
@@ -335,7 +390,10 @@ private:
             }
             break;
         }
-        default:
+        case CacheOperation::kWithOwnTable:
+            WithOwnTable(slot, api);
+            break;
+        case CacheOperation::kArmReactionOrRepeatGet:
         {
             if (m_input.Byte() % 2 == 1)
             {
@@ -357,9 +415,9 @@ private:
     /// The batch operations given the cache's own live views as their arguments.
     void WithOwnTable(Slot& slot, Interface& api)
     {
-        switch (m_input.Byte() % 3)
+        switch (static_cast<OwnTableOperation>(m_input.Byte() % 3))
         {
-        case 0:
+        case OwnTableOperation::kSetOwnTable:
         {
             // Each entry is set again, in the order the table iterates them.
             std::vector<std::pair<std::int64_t, Value>> entries;
@@ -374,7 +432,7 @@ private:
             }
             break;
         }
-        case 1:
+        case OwnTableOperation::kFillingGetIntoOwnTable:
             if constexpr (Subject::kFillingBatchGet)
             {
                 // The answers are those a distinct map equal to the table would receive.
@@ -384,7 +442,7 @@ private:
                 slot.table.Replace(std::move(expected));
             }
             break;
-        default:
+        case OwnTableOperation::kSetElementsLockToAnOwnGroup:
             if constexpr (Subject::kLockGroups)
             {
                 const auto& groups = std::as_const(api).GetAllElementsLock();
@@ -485,9 +543,9 @@ private:
         Slot& source = chosen;
         const std::uint64_t assignmentsBefore = WeakReferenceable::CopyAssignmentCount();
         std::uint64_t expectedAssignments = assignmentsBefore;
-        switch (m_input.Byte() % 4)
+        switch (static_cast<CopyOrMoveForm>(m_input.Byte() % 4))
         {
-        case 0:
+        case CopyOrMoveForm::kCopyConstruct:
         {
             auto copy = std::make_unique<Cache>(*source.cache);
             target.cache = std::move(copy);
@@ -495,20 +553,20 @@ private:
             target.groups = source.groups;
             break;
         }
-        case 1:
+        case CopyOrMoveForm::kCopyAssign:
             ZAVO_FUZZ_CHECK(&(*target.cache = *source.cache) == target.cache.get());
             target.table = source.table;
             target.groups = source.groups;
             ++expectedAssignments;
             break;
-        case 2:
+        case CopyOrMoveForm::kMoveConstruct:
         {
             auto moved = std::make_unique<Cache>(std::move(*source.cache));
             target.cache = std::move(moved);
             MoveModel(target, source);
             break;
         }
-        default:
+        case CopyOrMoveForm::kMoveAssign:
             ZAVO_FUZZ_CHECK(&(*target.cache = std::move(*source.cache)) == target.cache.get());
             ++expectedAssignments;
             MoveModel(target, source);
@@ -592,9 +650,9 @@ private:
 
     FuzzInput& m_input;
     WarningRecorder m_recorder;
-    std::optional<Reaction> m_armed;   // for the next step
-    std::optional<Reaction> m_inCache; // this step's, until a warning of the cache fires it
-    std::optional<Reaction> m_inModel; // this step's, until a warning of the model fires it
+    std::optional<ArmedReaction> m_armed;   // for the next step
+    std::optional<ArmedReaction> m_inCache; // this step's, until a warning of the cache fires it
+    std::optional<ArmedReaction> m_inModel; // this step's, until a warning of the model fires it
     std::size_t m_stepSlot = 0;
     std::array<bool, 2> m_reached{};
     std::vector<ExpectedWarning> m_expected;

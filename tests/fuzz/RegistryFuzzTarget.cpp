@@ -43,6 +43,22 @@ const std::wstring& ReadText(FuzzInput& input)
     return kTexts[input.Byte() % kTexts.size()];
 }
 
+/// What a step does to the registry: the byte after the step's key, modulo
+/// kRegistryOperations. The committed corpus decodes by these values and by
+/// kRegistryOperations, so neither may change. SetText has two values (kSetText2), so that
+/// an input stores twice as often as it does anything else.
+enum class RegistryOperation : std::uint8_t
+{
+    kFindText = 0,
+    kFindRegisteredText = 1,
+    kSetText = 2,
+    kSetText2 = 3,
+    kRemoveText = 4,
+    kClearTexts = 5,
+};
+constexpr int kRegistryOperations = 6;
+static_assert(static_cast<int>(RegistryOperation::kClearTexts) + 1 == kRegistryOperations);
+
 class RegistryProgram
 {
 public:
@@ -74,12 +90,13 @@ private:
     void Step()
     {
         const Key key = ReadKey(m_input);
-        switch (m_input.Byte() % 6)
+        const auto operation = static_cast<RegistryOperation>(m_input.Byte() % kRegistryOperations);
+        switch (operation)
         {
-        case 0:
+        case RegistryOperation::kFindText:
             CheckFound(key, ModuleTextRegistry::FindText(key));
             break;
-        case 1:
+        case RegistryOperation::kFindRegisteredText:
         {
             const ICollaborationCacheComponent* component =
                 ICollaborationCacheComponent::GetRegistered();
@@ -87,8 +104,8 @@ private:
             CheckFound(key, component->FindRegisteredText(key));
             break;
         }
-        case 2:
-        case 3:
+        case RegistryOperation::kSetText:
+        case RegistryOperation::kSetText2:
         {
             const std::wstring& text = ReadText(m_input);
             const bool overwrite = m_input.Byte() % 2 == 1;
@@ -103,11 +120,11 @@ private:
             m_handedOut[key] = stored;
             break;
         }
-        case 4:
+        case RegistryOperation::kRemoveText:
             ZAVO_FUZZ_CHECK(ModuleTextRegistry::RemoveText(key) == m_model.Remove(key));
             m_handedOut.erase(key);
             break;
-        default:
+        case RegistryOperation::kClearTexts:
             ModuleTextRegistry::ClearTexts();
             m_model.Clear();
             m_handedOut.clear();

@@ -1,7 +1,6 @@
-#pragma once
-
-// Copying and moving caches: the occupant and edit-privilege caches have move members; the
-// owner and version caches do not, so an rvalue source is copied and keeps its entries.
+// Copying and moving caches: the kinds with move members (the occupant and edit-privilege
+// caches) move; the others (the owner and version caches) copy an rvalue source, which keeps
+// its entries.
 #include "CacheTraits.h"
 
 #include "zavo/WeakReferenceable.h"
@@ -15,12 +14,17 @@ namespace zavo::testing
 namespace
 {
 
+// The lists follow from the descriptions; these are the module's kinds as they are known, so
+// that a description changed by mistake shows here, not as a suite that a kind stops running.
+static_assert(!OwnerTraits::kMoveMembers && OccupantTraits::kMoveMembers &&
+              !VersionTraits::kMoveMembers && EditPrivilegeTraits::kMoveMembers);
+
 template <class Traits> class MovableCacheTest : public ::testing::Test
 {
 };
-TYPED_TEST_SUITE_P(MovableCacheTest);
+TYPED_TEST_SUITE(MovableCacheTest, MovableCaches);
 
-TYPED_TEST_P(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew)
+TYPED_TEST(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew)
 {
     typename TypeParam::Cache source;
     TypeParam::Fill(source, 7);
@@ -35,7 +39,7 @@ TYPED_TEST_P(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSource
     EXPECT_EQ(TypeParam::Snapshot(target), before);
 }
 
-TYPED_TEST_P(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment)
+TYPED_TEST(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment)
 {
     typename TypeParam::Cache source;
     typename TypeParam::Cache target;
@@ -51,7 +55,7 @@ TYPED_TEST_P(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughThe
               TypeParam::Snapshot(typename TypeParam::Cache{}));
 }
 
-TYPED_TEST_P(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
+TYPED_TEST(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
 {
     typename TypeParam::Cache cache;
     TypeParam::Fill(cache, 7);
@@ -68,9 +72,9 @@ TYPED_TEST_P(MovableCacheTest, SelfMoveAndSelfCopyLeaveEverythingInPlace)
 template <class Traits> class CopyOnlyCacheTest : public ::testing::Test
 {
 };
-TYPED_TEST_SUITE_P(CopyOnlyCacheTest);
+TYPED_TEST_SUITE(CopyOnlyCacheTest, CopyOnlyCaches);
 
-TYPED_TEST_P(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)
+TYPED_TEST(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)
 {
     typename TypeParam::Cache source;
     TypeParam::Fill(source, 7);
@@ -87,12 +91,6 @@ TYPED_TEST_P(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries)
     EXPECT_EQ(TypeParam::Snapshot(assigned), before);
     EXPECT_EQ(TypeParam::Snapshot(constructed), before); // NOLINT(bugprone-use-after-move)
 }
-
-REGISTER_TYPED_TEST_SUITE_P(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNew,
-                            MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment,
-                            SelfMoveAndSelfCopyLeaveEverythingInPlace);
-
-REGISTER_TYPED_TEST_SUITE_P(CopyOnlyCacheTest, AnRvalueSourceIsCopiedAndKeepsItsEntries);
 
 } // namespace
 } // namespace zavo::testing

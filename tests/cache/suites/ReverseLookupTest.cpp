@@ -1,9 +1,7 @@
-#pragma once
-
-// The owner and occupant caches: an id value per element with the sentinel -1, which Set
-// refuses, and a reverse lookup from value to elements.
+// The caches with a reverse lookup (the owner and occupant caches): an id value per element
+// with the sentinel -1, which Set refuses, and a reverse lookup from value to elements.
 #include "CacheTraits.h"
-#include "WarningExpectations.h"
+#include "ExpectedWarning.h"
 #include "WarningSinks.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +13,14 @@ namespace zavo::testing
 namespace
 {
 
+// The list follows from the descriptions; these are the module's kinds as they are known, so
+// that a description changed by mistake shows here, not as a suite that a kind stops running.
+static_assert(OwnerTraits::kReverseLookup && OccupantTraits::kReverseLookup &&
+              !VersionTraits::kReverseLookup && !EditPrivilegeTraits::kReverseLookup);
+
 template <class Traits> class ReverseLookupCacheTest : public ::testing::Test
 {
 protected:
-    static DebugWarning Expected(const std::wstring& message)
-    {
-        const std::string function = std::string("zavo::") + Traits::kClassName + "::Set";
-        const int line =
-            LineContaining(Traits::kSourceFile, "ZAVO_WARNING_SITE(\"" + function + "\")");
-        EXPECT_NE(line, 0);
-        return {Traits::kSourceFile, line, function, message, Traits::kAuthor, kWarningDate};
-    }
-
     // The elements that iterating over GetAll() meets with `value`, in that order.
     std::vector<ElementId> IterationOrderOf(long long value) const
     {
@@ -59,26 +53,27 @@ protected:
     typename Traits::Interface& api = cache;
 };
 
-TYPED_TEST_SUITE_P(ReverseLookupCacheTest);
+TYPED_TEST_SUITE(ReverseLookupCacheTest, ReverseLookupCaches);
 
-TYPED_TEST_P(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry)
+TYPED_TEST(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry)
 {
     this->api.Set(ElementId(7), 42);
     this->api.Set(ElementId(7), 43);
     this->api.Set(ElementId(7), -1);
     EXPECT_EQ(this->api.Get(ElementId(7)), 43);
     EXPECT_EQ(this->warnings.Warnings(),
-              std::vector{this->Expected(TypeParam::kRefusedValueMessage)});
+              std::vector{ExpectedWarning<TypeParam>("Set", TypeParam::kRefusedValueMessage)});
 }
 
-TYPED_TEST_P(ReverseLookupCacheTest, InvalidIdWithTheSentinelWarnsOnlyOfTheId)
+TYPED_TEST(ReverseLookupCacheTest, InvalidIdWithTheSentinelWarnsOnlyOfTheId)
 {
     this->api.Set(ElementId(-2), -1);
-    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected(kInvalidIdMessage)});
+    EXPECT_EQ(this->warnings.Warnings(),
+              std::vector{ExpectedWarning<TypeParam>("Set", kInvalidIdMessage)});
     EXPECT_TRUE(this->api.GetAll().empty());
 }
 
-TYPED_TEST_P(ReverseLookupCacheTest, OtherNegativeValuesAreStoredAndFound)
+TYPED_TEST(ReverseLookupCacheTest, OtherNegativeValuesAreStoredAndFound)
 {
     this->api.Set(ElementId(7), -5);
     EXPECT_EQ(this->api.Get(ElementId(7)), -5);
@@ -86,7 +81,7 @@ TYPED_TEST_P(ReverseLookupCacheTest, OtherNegativeValuesAreStoredAndFound)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST_P(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIterationOrder)
+TYPED_TEST(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIterationOrder)
 {
     const ElementMap<long long> values{{ElementId(7), 1}, {ElementId(-3), 2}, {ElementId(9), -1}};
     std::vector<DebugWarning> expected;
@@ -94,11 +89,11 @@ TYPED_TEST_P(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIteratio
     {
         if (element.AsInt64() < 0)
         {
-            expected.push_back(this->Expected(kInvalidIdMessage));
+            expected.push_back(ExpectedWarning<TypeParam>("Set", kInvalidIdMessage));
         }
         else if (value == -1)
         {
-            expected.push_back(this->Expected(TypeParam::kRefusedValueMessage));
+            expected.push_back(ExpectedWarning<TypeParam>("Set", TypeParam::kRefusedValueMessage));
         }
     }
     this->api.Set(values);
@@ -106,7 +101,7 @@ TYPED_TEST_P(ReverseLookupCacheTest, BatchSetWarnsPerEntryInTheArgumentsIteratio
     EXPECT_EQ(this->warnings.Warnings(), expected);
 }
 
-TYPED_TEST_P(ReverseLookupCacheTest, ReverseLookupListsMatchesInTheMapsIterationOrder)
+TYPED_TEST(ReverseLookupCacheTest, ReverseLookupListsMatchesInTheMapsIterationOrder)
 {
     this->api.Set(ElementMap<long long>{{ElementId(7), 42},
                                         {ElementId(9), 42},
@@ -121,7 +116,7 @@ TYPED_TEST_P(ReverseLookupCacheTest, ReverseLookupListsMatchesInTheMapsIteration
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST_P(ReverseLookupCacheTest, ReverseLookupReadsEntriesWrittenThroughGetAll)
+TYPED_TEST(ReverseLookupCacheTest, ReverseLookupReadsEntriesWrittenThroughGetAll)
 {
     this->api.GetAll()[ElementId(-3)] = 42;
     this->api.GetAll()[ElementId(5)] = -1;
@@ -130,21 +125,13 @@ TYPED_TEST_P(ReverseLookupCacheTest, ReverseLookupReadsEntriesWrittenThroughGetA
     EXPECT_TRUE(this->api.Get(-1LL).empty()) << "the sentinel never matches";
 }
 
-TYPED_TEST_P(ReverseLookupCacheTest, AfterClearNothingIsFound)
+TYPED_TEST(ReverseLookupCacheTest, AfterClearNothingIsFound)
 {
     this->api.Set(ElementId(7), 42);
     this->api.Clear();
     EXPECT_EQ(this->api.Get(ElementId(7)), -1);
     EXPECT_TRUE(this->api.Get(42LL).empty());
 }
-
-REGISTER_TYPED_TEST_SUITE_P(ReverseLookupCacheTest, SentinelIsRefusedWithAWarningAndKeepsTheEntry,
-                            InvalidIdWithTheSentinelWarnsOnlyOfTheId,
-                            OtherNegativeValuesAreStoredAndFound,
-                            BatchSetWarnsPerEntryInTheArgumentsIterationOrder,
-                            ReverseLookupListsMatchesInTheMapsIterationOrder,
-                            ReverseLookupReadsEntriesWrittenThroughGetAll,
-                            AfterClearNothingIsFound);
 
 } // namespace
 } // namespace zavo::testing

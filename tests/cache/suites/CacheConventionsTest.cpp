@@ -1,10 +1,8 @@
-#pragma once
-
-// The behaviour every cache class shares, run against a class through its platform
-// interface: a typed suite that each class's own test file instantiates.
+// The behaviour every cache class shares, run against each class through its platform
+// interface.
 #include "CacheTraits.h"
+#include "ExpectedWarning.h"
 #include "StartGate.h"
-#include "WarningExpectations.h"
 #include "WarningSinks.h"
 
 #include "zavo/UniqueString.h"
@@ -33,15 +31,6 @@ protected:
     using Interface = typename Traits::Interface;
     using Value = typename Traits::Value;
 
-    static DebugWarning Expected(const char* operation, const std::wstring& message)
-    {
-        const std::string function = std::string("zavo::") + Traits::kClassName + "::" + operation;
-        const int line =
-            LineContaining(Traits::kSourceFile, "ZAVO_WARNING_SITE(\"" + function + "\")");
-        EXPECT_NE(line, 0) << "no single reporting statement for " << function;
-        return {Traits::kSourceFile, line, function, message, Traits::kAuthor, kWarningDate};
-    }
-
     static Value S(int index) { return Traits::Sample(index); }
 
     WarningCapture warnings;
@@ -49,9 +38,9 @@ protected:
     Interface& api = cache;
 };
 
-TYPED_TEST_SUITE_P(CacheConventionsTest);
+TYPED_TEST_SUITE(CacheConventionsTest, AllCaches);
 
-TYPED_TEST_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
+TYPED_TEST(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
 {
     this->api.Set(ElementId(7), this->S(0));
     EXPECT_EQ(this->api.Get(ElementId(7)), this->S(0));
@@ -61,7 +50,7 @@ TYPED_TEST_P(CacheConventionsTest, SetStoresAndReplacesWithoutWarnings)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST_P(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
+TYPED_TEST(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
 {
     constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
     constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
@@ -81,21 +70,21 @@ TYPED_TEST_P(CacheConventionsTest, OnlyNonNegativeIdsAreValid)
         this->api.GetAll()[ElementId(invalid)] = this->S(0);
         EXPECT_EQ(this->api.Get(ElementId(invalid)), TypeParam::kNotFound) << invalid;
         EXPECT_EQ(this->warnings.Warnings(),
-                  (std::vector{this->Expected("Set", kInvalidIdMessage),
-                               this->Expected("Get", kInvalidIdMessage)}))
+                  (std::vector{ExpectedWarning<TypeParam>("Set", kInvalidIdMessage),
+                               ExpectedWarning<TypeParam>("Get", kInvalidIdMessage)}))
             << invalid;
     }
     EXPECT_EQ(this->api.GetAll().size(), 6U) << "three valid, three written through GetAll()";
 }
 
-TYPED_TEST_P(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
+TYPED_TEST(CacheConventionsTest, AbsentElementReadsAsNotFoundSilently)
 {
     EXPECT_EQ(this->api.Get(ElementId(7)), TypeParam::kNotFound);
     EXPECT_TRUE(this->api.GetAll().empty());
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST_P(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
+TYPED_TEST(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
 {
     this->api.Set(ElementId(1), this->S(0));
     this->api.Set(ElementMap<typename TypeParam::Value>{
@@ -104,14 +93,15 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetMergesAndWarnsOncePerInvalidEntry)
               (ElementMap<typename TypeParam::Value>{{ElementId(1), this->S(0)},
                                                      {ElementId(7), this->S(1)},
                                                      {ElementId(9), this->S(2)}}));
-    EXPECT_EQ(this->warnings.Warnings(), std::vector{this->Expected("Set", kInvalidIdMessage)});
+    EXPECT_EQ(this->warnings.Warnings(),
+              std::vector{ExpectedWarning<TypeParam>("Set", kInvalidIdMessage)});
 
     this->api.Set(ElementMap<typename TypeParam::Value>{});
     EXPECT_EQ(this->api.GetAll().size(), 3U);
 }
 
 // Room reserved for entries that Set refuses would outlive them: Clear keeps the buckets.
-TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries)
+TYPED_TEST(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries)
 {
     ElementMap<typename TypeParam::Value> refused;
     for (int index = 0; index < 1000; ++index)
@@ -139,7 +129,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetIntoAnEmptyCacheReservesNothingForRef
 
 // A sink that throws ends the batch early: the room reserved for the entries it never
 // reached goes back all the same.
-TYPED_TEST_P(CacheConventionsTest, BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest)
+TYPED_TEST(CacheConventionsTest, BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest)
 {
     struct ThrowingSink final : ScopedWarningSink
     {
@@ -171,7 +161,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetEndedByAThrowingSinkKeepsNoRoomForThe
     }
 }
 
-TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
+TYPED_TEST(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
 {
     using Map = ElementMap<typename TypeParam::Value>;
     EXPECT_EQ(TypeParam::BatchGet(this->api, Ids({5, -3, 5})),
@@ -187,7 +177,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId)
 // filling form, in the cache's own table, where every Clear would then pay for it.
 // A million copies left a million buckets, as ten million left ten million: the room grows
 // with the list, so a million shows it and stays inside the test's time under valgrind.
-TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats)
+TYPED_TEST(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats)
 {
     constexpr std::size_t kRepeats = 1'000'000;
     constexpr std::size_t kFewBuckets = 64;
@@ -209,7 +199,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepea
 
 // On a table larger than the processor's nearer caches, where a batch loop is tuned apart
 // from the single forms, the batch forms still answer and remove what the single forms do.
-TYPED_TEST_P(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForms)
+TYPED_TEST(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForms)
 {
     constexpr std::int64_t kEntries = 100'000;
     auto& table = this->api.GetAll();
@@ -249,7 +239,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsOnALargeTableAgreeWithTheSingleForm
 // A batch Set of a changed copy of the table (entries in the table's own order), of one with
 // refused and new entries among them, and of one in another order, with a sink that removes
 // entries as it is warned: the table ends as the single Set of each entry in turn leaves it.
-TYPED_TEST_P(CacheConventionsTest, BatchSetOfAChangedCopyOfTheTableStoresWhatEachSingleSetWould)
+TYPED_TEST(CacheConventionsTest, BatchSetOfAChangedCopyOfTheTableStoresWhatEachSingleSetWould)
 {
     using Value = typename TypeParam::Value;
     constexpr std::int64_t kEntries = 2000;
@@ -323,7 +313,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetOfAChangedCopyOfTheTableStoresWhatEac
     }
 }
 
-TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
+TYPED_TEST(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)
 {
     this->api.Set(ElementId(7), this->S(0));
     this->api.Set(ElementId(8), this->S(1));
@@ -337,7 +327,7 @@ TYPED_TEST_P(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvali
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST_P(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
+TYPED_TEST(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
 {
     const auto& constView = std::as_const(this->api).GetAll();
     auto& writable = this->api.GetAll();
@@ -354,7 +344,7 @@ TYPED_TEST_P(CacheConventionsTest, GetAllIsTheLiveTableAndClearEmptiesIt)
     EXPECT_TRUE(this->warnings.Warnings().empty());
 }
 
-TYPED_TEST_P(CacheConventionsTest, CopiesShareNothing)
+TYPED_TEST(CacheConventionsTest, CopiesShareNothing)
 {
     using Cache = typename TypeParam::Cache;
     this->cache.Set(ElementId(7), this->S(0));
@@ -367,7 +357,7 @@ TYPED_TEST_P(CacheConventionsTest, CopiesShareNothing)
     EXPECT_EQ(this->cache.GetAll().size(), 1U);
 }
 
-TYPED_TEST_P(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAssignment)
+TYPED_TEST(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAssignment)
 {
     using Cache = typename TypeParam::Cache;
     using Map = ElementMap<typename TypeParam::Value>;
@@ -388,7 +378,7 @@ TYPED_TEST_P(CacheConventionsTest, CopyAssignmentReplacesEntriesThroughTheBaseAs
     EXPECT_EQ(target.GetAll(), (Map{{ElementId(7), this->S(0)}}));
 }
 
-TYPED_TEST_P(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnly)
+TYPED_TEST(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnly)
 {
     using Cache = typename TypeParam::Cache;
     using Interface = typename TypeParam::Interface;
@@ -402,7 +392,7 @@ TYPED_TEST_P(CacheConventionsTest, QueryObjectMatchesItsOwnClassTypeByAddressOnl
               static_cast<void*>(static_cast<Interface*>(&this->cache)));
 }
 
-TYPED_TEST_P(CacheConventionsTest, ClassTypeIsTheInternedClassName)
+TYPED_TEST(CacheConventionsTest, ClassTypeIsTheInternedClassName)
 {
     using Cache = typename TypeParam::Cache;
     const char* classType = Cache::ClassType();
@@ -411,7 +401,7 @@ TYPED_TEST_P(CacheConventionsTest, ClassTypeIsTheInternedClassName)
     EXPECT_EQ(Cache::ClassType(), classType);
 }
 
-TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheirSlots)
+TYPED_TEST(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughTheirSlots)
 {
     using Value = typename TypeParam::Value;
     CountingCache<typename TypeParam::Cache, Value> counting;
@@ -432,7 +422,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchFormsCallTheSingleElementFormsThroughThe
 // The module's own class, no override: a batch Set of its own table with a sink that clears
 // the table at the first warning still leaves exactly the entries that followed the warned
 // one in the table's order, each set from the entries held at the call.
-TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink)
+TYPED_TEST(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink)
 {
     using Value = typename TypeParam::Value;
     auto& table = this->api.GetAll();
@@ -462,7 +452,7 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableByTheClassItselfOutlives
     EXPECT_EQ(this->api.GetAll(), expected);
 }
 
-TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElementForms)
+TYPED_TEST(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElementForms)
 {
     using Value = typename TypeParam::Value;
     using Shifting = ShiftingCache<typename TypeParam::Cache, Value>;
@@ -493,7 +483,7 @@ TYPED_TEST_P(CacheConventionsTest, EveryBatchFormActsThroughOverriddenSingleElem
 
 // The single Set may change the table that a batch Set walks: an override, or a sink it
 // warns. Each entry the argument held when the call began is set once, whatever happens.
-TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled)
+TYPED_TEST(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled)
 {
     using Value = typename TypeParam::Value;
     using Counting = CountingCache<typename TypeParam::Cache, Value>;
@@ -538,21 +528,6 @@ TYPED_TEST_P(CacheConventionsTest, BatchSetOfItsOwnTableSetsEachEntryItHeldWhenC
         EXPECT_EQ(called, held);
     }
 }
-
-REGISTER_TYPED_TEST_SUITE_P(
-    CacheConventionsTest, SetStoresAndReplacesWithoutWarnings, OnlyNonNegativeIdsAreValid,
-    AbsentElementReadsAsNotFoundSilently, BatchSetMergesAndWarnsOncePerInvalidEntry,
-    BatchSetIntoAnEmptyCacheReservesNothingForRefusedEntries,
-    BatchSetEndedByAThrowingSinkKeepsNoRoomForTheRest, BatchGetSkipsInvalidIdsAndKeepsOneEntryPerId,
-    BatchGetOfOneIdRepeatedKeepsNoRoomForTheRepeats, BatchFormsOnALargeTableAgreeWithTheSingleForms,
-    BatchSetOfAChangedCopyOfTheTableStoresWhatEachSingleSetWould,
-    DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds, GetAllIsTheLiveTableAndClearEmptiesIt,
-    CopiesShareNothing, CopyAssignmentReplacesEntriesThroughTheBaseAssignment,
-    QueryObjectMatchesItsOwnClassTypeByAddressOnly, ClassTypeIsTheInternedClassName,
-    BatchFormsCallTheSingleElementFormsThroughTheirSlots,
-    BatchSetOfItsOwnTableSetsEachEntryItHeldWhenCalled,
-    BatchSetOfItsOwnTableByTheClassItselfOutlivesAClearingSink,
-    EveryBatchFormActsThroughOverriddenSingleElementForms);
 
 } // namespace
 } // namespace zavo::testing
