@@ -1,6 +1,7 @@
 // The version cache: what only it does (every value is storable, -1 included). Its filling
 // batch Get is tested with the other kinds' in suites/FillingGetTest.cpp.
 #include "CacheTraits.h"
+#include "WarningExpectations.h"
 #include "WarningSinks.h"
 
 #include <gtest/gtest.h>
