@@ -29,6 +29,12 @@ if(ZAVO_CLANG_TIDY)
     find_program(ZAVO_CLANG_TIDY_PROGRAM NAMES clang-tidy-${ZAVO_LLVM_VERSION} REQUIRED)
     set(CMAKE_CXX_CLANG_TIDY "${ZAVO_CLANG_TIDY_PROGRAM}" --quiet)
 endif()
+# The test that every C++ source is as clang-format of that release writes it: the debug
+# preset's, which must not lose it quietly on a machine without clang-format.
+option(ZAVO_CHECK_FORMAT "Test that the sources are clang-formatted (debug preset)" OFF)
+if(ZAVO_CHECK_FORMAT)
+    find_program(ZAVO_CLANG_FORMAT NAMES clang-format-${ZAVO_LLVM_VERSION} REQUIRED)
+endif()
 # Consumers of the installed package with every compiler and language level; a sanitized
 # tree builds one consumer only, with its own compiler and flags.
 option(ZAVO_TEST_CONSUMER_MATRIX
