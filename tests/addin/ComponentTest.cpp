@@ -34,23 +34,6 @@ namespace zavo::testing
 namespace
 {
 
-// One per create operation: what it makes, and a value that its cache stores.
-template <class CacheClass, typename CacheTraits<CacheClass>::Value kStoredValue>
-struct Creation : CacheTraits<CacheClass>
-{
-    static constexpr typename CacheTraits<CacheClass>::Value kStored = kStoredValue;
-    static OwnerPtr<typename CacheTraits<CacheClass>::Interface>
-    Create(const ICollaborationCacheComponent& component)
-    {
-        return (component.*CacheTraits<CacheClass>::kCreate)();
-    }
-};
-
-using VersionCreation = Creation<ElementVersionManager, 3>;
-using OwnerCreation = Creation<ElementOwnerManager, 42>;
-using EditPrivilegeCreation = Creation<ElementEditPrivilegeManager, true>;
-using OccupantCreation = Creation<ElementOccupantManager, 42>;
-
 /// The component as a host gets it: registered by InitializeAddin.
 class ComponentTest : public ::testing::Test
 {
@@ -66,14 +49,14 @@ protected:
     const ICollaborationCacheComponent* component = nullptr;
 };
 
-template <class Creation> class CreateOperationTest : public ComponentTest
+template <class Traits> class CreateOperationTest : public ComponentTest
 {
 protected:
-    using Interface = typename Creation::Interface;
-    using Cache = typename Creation::Cache;
+    using Interface = typename Traits::Interface;
+    using Cache = typename Traits::Cache;
     using Deleter = OwnerPtrDeleter<Cache, std::integral_constant<bool, false>>;
 
-    OwnerPtr<Interface> Create() const { return Creation::Create(*component); }
+    OwnerPtr<Interface> Create() const { return (component->*Traits::kCreate)(); }
 
     static Cache* CacheOf(const OwnerPtr<Interface>& owner)
     {
@@ -81,9 +64,7 @@ protected:
     }
 };
 
-using AllCreations =
-    ::testing::Types<VersionCreation, OwnerCreation, EditPrivilegeCreation, OccupantCreation>;
-TYPED_TEST_SUITE(CreateOperationTest, AllCreations);
+TYPED_TEST_SUITE(CreateOperationTest, AllCaches);
 
 TEST(AddinEntryTest, InitializeRegistersTheModulesComponentAndUnInitializeWithdrawsIt)
 {
@@ -128,8 +109,8 @@ TYPED_TEST(CreateOperationTest, EveryCallMakesADistinctCacheWithItsOwnDeleter)
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_NE(first.GetDeleter(), second.GetDeleter());
 
-    first->Set(ElementId(7), TypeParam::kStored);
-    EXPECT_EQ(first->Get(ElementId(7)), TypeParam::kStored);
+    first->Set(ElementId(7), TypeParam::Sample(0));
+    EXPECT_EQ(first->Get(ElementId(7)), TypeParam::Sample(0));
     EXPECT_EQ(second->Get(ElementId(7)), TypeParam::kNotFound);
     EXPECT_TRUE(second->GetAll().empty());
 }
@@ -184,16 +165,16 @@ TYPED_TEST(CreateOperationTest, QueryObjectWithTheCachesClassTypeGivesTheCacheIt
 
 /// One create operation of the registered component: after a failure nothing was handed
 /// out and nothing stays allocated.
-template <class Creation> struct CreateCase
+template <class Traits> struct CreateCase
 {
-    OwnerPtr<typename Creation::Interface> created;
+    OwnerPtr<typename Traits::Interface> created;
 
     void Run()
     {
         const ICollaborationCacheComponent* component =
             ICollaborationCacheComponent::GetRegistered();
         ASSERT_NE(component, nullptr);
-        created = Creation::Create(*component);
+        created = (component->*Traits::kCreate)();
     }
     void CheckAfterFailure() { EXPECT_FALSE(created); }
     void CheckAfterSuccess()
@@ -222,8 +203,8 @@ TYPED_TEST(CreateOperationTest, CacheMadeBeforeUnInitializeAddinStaysUsable)
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
     OwnerPtr<typename TypeParam::Interface> owner = this->Create();
     UnInitializeAddin();
-    owner->Set(ElementId(3), TypeParam::kStored);
-    EXPECT_EQ(owner->Get(ElementId(3)), TypeParam::kStored);
+    owner->Set(ElementId(3), TypeParam::Sample(0));
+    EXPECT_EQ(owner->Get(ElementId(3)), TypeParam::Sample(0));
     owner->Clear();
     EXPECT_TRUE(owner->GetAll().empty());
 
