@@ -480,18 +480,21 @@ DECISIONS = [
      "multiplication by its fourth power: the same result to the bit, with a chain of five "
      "dependent multiplications instead of eight; ids of 63 bits pay one predictable branch. "
      "Decided by `lever.fold.hit` and `lever.fold.miss`."),
-    ("The batch `Delete`'s and `Set`'s loops are flattened (`ZAVO_CACHE_FLATTEN`, "
-     "`internal/CompilerHints.h`), the batch `Get`'s is not",
-     "Without it GCC kept the hash table's erase out of line in the `Delete` loop, and its lookup "
-     "in the `Set` loop: a call per entry that the ABI floor's loop over the same table does not "
-     "make (`batch.delete.every_entry`, `batch.set.replacing_every_entry`). The single `Delete`, "
-     "which shared that out-of-line erase, then inlines it too (`delete.stored_ids`); the other "
-     "single-element operations keep their instructions, as their disassembly with and without "
-     "it shows. (In the batch code before the policy types, flattening the `Set`'s loop changed "
-     "the single `Set`, whose replacing path measured slower, `set.replace`; it no longer does.) "
-     "The `Get`'s loop was left unflattened when flattening it grew the file enough that GCC "
-     "stopped inlining the lookup into the then unflattened `Set`'s loop; that has not been "
-     "measured again since."),
+    ("Only the batch `Delete`'s loop is flattened (`ZAVO_CACHE_FLATTEN`, "
+     "`internal/CompilerHints.h`)",
+     "Without it GCC kept the hash table's erase out of line in that loop: a call per entry that "
+     "the ABI floor's loop over the same table does not make (`batch.delete.every_entry`). The "
+     "single `Delete`, which shared that out-of-line erase, then inlines it too "
+     "(`delete.stored_ids`); the other single-element operations keep their instructions. The "
+     "batch `Get`'s and `Set`'s loops are not flattened: flattened, the `Get`'s grew the file "
+     "enough that GCC stopped inlining the lookup into the `Set`'s loop, and the `Set`'s changed "
+     "the single `Set`, whose replacing path measured slower (`set.replace`)."),
+    ("`OwnCalls::Set` and `SnapshotOf` are always inlined (`internal/CacheOperations.h`)",
+     "Left to GCC, the batch `Set`'s loop called the hash table's lookup out of line, a call per "
+     "entry: `batch.set.replacing_every_entry` measured 1.08 and 1.05 of the bare loop (dense "
+     "and scattered ids, 100,000 entries) where the loop written out in place measured 0.98 and "
+     "1.02 in the same session. Always inlined, the loop inlines the lookup again, for every "
+     "cache kind, and the single-element `Set` and `Delete` keep their instructions."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "

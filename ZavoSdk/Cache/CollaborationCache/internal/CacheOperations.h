@@ -179,8 +179,9 @@ bool IsReferenceToStorage(const Argument& argument, const Storage& storage) noex
 
 /// Returns a copy of what `argument` holds, in its iteration order, for a batch form whose walk
 /// may change or free `argument`: a list's copy, or a map's entries as a list. Built from the
-/// size, not from the iterator range, which would walk a map twice.
-template <class Container> auto SnapshotOf(const Container& argument)
+/// size, not from the iterator range, which would walk a map twice. Always inlined, as
+/// OwnCalls::Set is.
+template <class Container> [[gnu::always_inline]] inline auto SnapshotOf(const Container& argument)
 {
     if constexpr (std::is_same_v<Container, std::vector<ElementId>>)
     {
@@ -222,14 +223,16 @@ const std::vector<ElementId>& ListAsCalled(const Cache& cache,
 
 /// Makes Cache's own single-element calls, qualified so that they inline: what the virtual
 /// slots of an object that is exactly a Cache hold. Set and Get run in place what Cache's Set
-/// does with a storable entry and its Get with a valid id.
+/// does with a storable entry and its Get with a valid id. Set is always inlined (see
+/// "Decisions" in docs/performance.md).
 template <class Policy, class Cache> struct OwnCalls
 {
     using Value = typename Policy::Value;
     using Class = std::remove_const_t<Cache>;
     Cache& cache;
 
-    void Set(ElementMap<Value>& table, const ElementId& element, const Value& value) const
+    [[gnu::always_inline]] void Set(ElementMap<Value>& table, const ElementId& element,
+                                    const Value& value) const
     {
         if (IsStorable<Policy>(element, value)) [[likely]]
         {
@@ -284,7 +287,7 @@ template <class Policy, class Cache, class Entries>
 void SetEntries(Cache& cache, ElementMap<typename Policy::Value>& table, const Entries& entries)
 {
     WithSingleElementCalls<Policy>(cache,
-                                   [&table, &entries](auto calls) ZAVO_CACHE_FLATTEN
+                                   [&table, &entries](auto calls)
                                    {
                                        for (const auto& [element, value] : entries)
                                        {
