@@ -464,6 +464,56 @@ def rewrite_readme(path, lines):
         stream.write("\n".join(text))
 
 
+# Choices in the code that a measurement decided, each with the cases that decided it; the
+# code points here instead of telling the story itself. Written by hand, as REASONS are.
+DECISIONS = [
+    ("`ElementIdHash::operator()` is `noexcept` (`platform/include/zavo/ElementIdHash.h`)",
+     "libstdc++ keeps a hash code in every node of an `unordered_map` whose hash may throw, which "
+     "makes each node larger. The stored code makes lookups faster (a walk along a bucket chain "
+     "compares stored codes instead of hashing each key again), but it would break the bound on "
+     "heap bytes per entry; memory wins. Decided by `lever.noexcept.hit` and "
+     "`lever.noexcept.miss`, and the `throwing_hash` column of "
+     "`memory_per_entry.owner_table_in_other_containers`."),
+    ("`ElementIdHash` folds the four high bytes of an id that fits in 32 bits into one "
+     "multiplication",
+     "Their four FNV-1a steps are four bare multiplications by the prime, which make one "
+     "multiplication by its fourth power: the same result to the bit, with a chain of five "
+     "dependent multiplications instead of eight; ids of 63 bits pay one predictable branch. "
+     "Decided by `lever.fold.hit` and `lever.fold.miss`."),
+    ("Only the batch `Delete`'s loop is flattened (`ZAVO_CACHE_FLATTEN`, "
+     "`internal/CompilerHints.h`)",
+     "Without it GCC kept the hash table's erase out of line in that loop: a call per entry that "
+     "the ABI floor's loop over the same table does not make (`batch.delete.every_entry`). The "
+     "single `Delete`, which shared that out-of-line erase, then inlines it too "
+     "(`delete.stored_ids`); the other single-element operations keep their instructions. The "
+     "batch `Get`'s and `Set`'s loops are not flattened: flattened, the `Get`'s grew the file "
+     "enough that GCC stopped inlining the lookup into the `Set`'s loop, and the `Set`'s changed "
+     "the single `Set`, whose replacing path measured slower (`set.replace`)."),
+    ("`OwnCalls::Set` and `SnapshotOf` are always inlined (`internal/CacheOperations.h`)",
+     "Left to GCC, the batch `Set`'s loop called the hash table's lookup out of line, a call per "
+     "entry: `batch.set.replacing_every_entry` measured 1.08 and 1.05 of the bare loop (dense "
+     "and scattered ids, 100,000 entries) where the loop written out in place measured 0.98 and "
+     "1.02 in the same session. Always inlined, the loop inlines the lookup again, for every "
+     "cache kind, and the single-element `Set` and `Delete` keep their instructions."),
+    ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
+     "(`internal/CacheOperations.h`)",
+     "They run once per batch, and inlined they make the batch functions larger around the loops "
+     "whose single-element operations are inlined (the `batch.` families)."),
+]
+
+
+def decisions_section():
+    """The Decisions section: one item per choice, from DECISIONS."""
+    lines = ["## Decisions", "",
+             "Choices in the code that measurements decided, written by hand in "
+             "`bench/report.py`; the code points here. The lever cases are out of the default "
+             "run; `bench/run --benchmark_filter='^lever\\.'` runs them.", ""]
+    for choice, why in DECISIONS:
+        lines.append("- %s. %s" % (choice, why))
+    lines.append("")
+    return lines
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("results", nargs="+")
@@ -488,8 +538,8 @@ def main():
         "",
         "What each cache operation costs against the least any implementation of its interface "
         "can cost, written by `bench/report.py` from one run of `bench/run` and never edited by "
-        "hand. Every figure comes from that run but those of the last section, written by "
-        "hand.",
+        "hand. Every figure comes from that run but those of the last two sections, written "
+        "by hand.",
         "",
         "## The run",
         "",
@@ -557,6 +607,7 @@ def main():
     for family in missed:
         text.append("- `%s`: %s" % (family, REASONS.get(family, "no reason measured yet.")))
     text.append("")
+    text += decisions_section()
     with open(os.path.join(arguments.output, "performance.md"), "w", encoding="utf-8") as out:
         out.write("\n".join(text))
     if arguments.readme:

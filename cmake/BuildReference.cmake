@@ -4,9 +4,10 @@ cmake_minimum_required(VERSION 3.25)
 # files only, so without one a header's undocumented entry functions would pass unseen.
 # A member takes its contract from the member it overrides (Doxygen's INHERIT_DOCS); a
 # special member (made from nothing, a copy or a move, copy or move assignment, destructor)
-# from its class's comment, which says how the class is made, copied, moved and destroyed:
-# the one warning let through is that such a member has no comment of its own. A class
-# without a comment is still a warning.
+# from its class's comment, which says how the class is made, copied, moved and destroyed; a
+# friend operator== or operator!= of two objects of the class from its class's comment, which
+# says when two are equal: the one warning let through is that such a member has no comment
+# of its own. A class without a comment is still a warning.
 #   DOXYGEN   the doxygen program
 #   DOXYFILE  the configured docs/Doxyfile.in
 #   OUTPUT    the directory of the reference (html/index.html), and of warnings.log when
@@ -36,16 +37,21 @@ set(warnings "")
 if(EXISTS "${log}")
     file(STRINGS "${log}" lines)
     foreach(line IN LISTS lines)
-        if(line MATCHES "warning: Member (~?)([A-Za-z_][A-Za-z0-9_=]*)[(]([^()]*)[)][^()]* [(]function[)] of (class|struct) ([A-Za-z0-9_]+::)*([A-Za-z_][A-Za-z0-9_]*) is not documented[.]$")
+        if(line MATCHES "warning: Member (~?)([A-Za-z_][A-Za-z0-9_=!]*)[(]([^()]*)[)][^()]* [(](function|friend)[)] of (class|struct) ([A-Za-z0-9_]+::)*([A-Za-z_][A-Za-z0-9_]*) is not documented[.]$")
             set(member "${CMAKE_MATCH_2}")
             set(arguments "${CMAKE_MATCH_3}")
-            set(class "${CMAKE_MATCH_6}")
+            set(kind "${CMAKE_MATCH_4}")
+            set(class "${CMAKE_MATCH_7}")
             set(from_same "^(const ${class} &|${class} &&)[A-Za-z0-9_]*$")
             if(member STREQUAL class AND (CMAKE_MATCH_1 STREQUAL "~" OR arguments STREQUAL ""
                     OR arguments MATCHES "${from_same}"))
                 continue()
             endif()
             if(member STREQUAL "operator=" AND arguments MATCHES "${from_same}")
+                continue()
+            endif()
+            if(kind STREQUAL "friend" AND member MATCHES "^operator(==|!=)$" AND arguments MATCHES
+                    "^const ${class} &[A-Za-z0-9_]*, const ${class} &[A-Za-z0-9_]*$")
                 continue()
             endif()
         endif()

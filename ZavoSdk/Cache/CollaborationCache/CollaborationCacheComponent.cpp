@@ -15,7 +15,7 @@ namespace zavo
 namespace
 {
 
-/// A new, empty Cache owned with a new heap deleter of Cache, handed out as Interface.
+/// Returns a new, empty Cache owned with a new heap deleter of Cache, handed out as Interface.
 /// Should the deleter fail to allocate, the unique_ptr still owns the cache and destroys it
 /// as the exception passes on, so nothing leaks.
 template <class Interface, class Cache> OwnerPtr<Interface> CreateCache()

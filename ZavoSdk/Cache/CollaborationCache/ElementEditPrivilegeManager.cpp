@@ -9,17 +9,15 @@ namespace zavo
 
 namespace
 {
-constexpr detail::CacheValueRules<bool> kPrivilegeRules{false, detail::kCacheCoreAuthor, nullptr};
-
-/// Whether a batch Get or Delete walks a copy of its list, which may be one of the lock
-/// groups: when the cache is of a derived class, whose overrides may change or free the
-/// groups during the walk. The class's own single-element forms change no group and report
-/// no warning there, so its batches walk the list itself. Constant time: whether the list is
-/// a group is not asked, which would take a walk over every group.
-bool WalksACopyOfTheList(const ElementEditPrivilegeManager& cache) noexcept
+/// The policy of this cache kind (see CacheOperations.h).
+struct EditPrivilegePolicy
 {
-    return !detail::IsExactlyOfClass(cache);
-}
+    using Value = bool;
+    static constexpr Value kNotFound = false;
+    static constexpr const wchar_t* kRefusal = nullptr;
+    static constexpr const wchar_t* kAuthor = detail::kCacheCoreAuthor;
+    static constexpr bool kHoldsIdLists = true;
+};
 } // namespace
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager() = default;
@@ -59,18 +57,19 @@ void* ElementEditPrivilegeManager::QueryObject(const char* classType) const
 
 void ElementEditPrivilegeManager::Set(const ElementMap<bool>& privileges)
 {
-    detail::SetEach<kPrivilegeRules>(*this, m_privileges, privileges);
+    detail::SetEach<EditPrivilegePolicy>(*this, m_privileges, privileges);
 }
 
 void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)
 {
-    detail::StoreChecked(m_privileges, element, editable, kPrivilegeRules,
-                         ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Set"));
+    detail::StoreChecked<EditPrivilegePolicy>(
+        m_privileges, element, editable,
+        ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Set"));
 }
 
 void ElementEditPrivilegeManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach(*this, elements, WalksACopyOfTheList(*this));
+    detail::DeleteEach<EditPrivilegePolicy>(*this, elements);
 }
 
 void ElementEditPrivilegeManager::Delete(const ElementId& element)
@@ -86,17 +85,16 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
         return true;
     }
     bool allEditable = true;
-    detail::GetEachReplacing<kPrivilegeRules>(
-        *this, elements, privileges,
-        [&allEditable](bool editable) { allEditable = allEditable && editable; },
-        WalksACopyOfTheList(*this));
+    detail::GetEachFilling<EditPrivilegePolicy>(*this, elements, privileges,
+                                                [&allEditable](bool editable)
+                                                { allEditable = allEditable && editable; });
     return allEditable;
 }
 
 bool ElementEditPrivilegeManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked(m_privileges, element, kPrivilegeRules,
-                                 ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Get"));
+    return detail::LookUpChecked<EditPrivilegePolicy>(
+        m_privileges, element, ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Get"));
 }
 
 const ElementMap<bool>& ElementEditPrivilegeManager::GetAll() const

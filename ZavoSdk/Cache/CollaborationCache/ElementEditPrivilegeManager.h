@@ -34,7 +34,7 @@ public:
     ElementEditPrivilegeManager& operator=(ElementEditPrivilegeManager&& other);
     ~ElementEditPrivilegeManager() override;
 
-    /// This object for ClassType(); every other class type is answered by the interface.
+    /// Returns this object for ClassType(); the interface answers every other class type.
     void* QueryObject(const char* classType) const override;
 
     void Set(const ElementMap<bool>& privileges) override;
@@ -55,8 +55,8 @@ public:
     void DeleteElementsLock(const std::wstring& lockId) override;
     void DeleteAllElementsLock() override;
 
-    /// The interned class-type text "ElementEditPrivilegeManager"; the same address on every
-    /// call.
+    /// Returns the interned class-type text "ElementEditPrivilegeManager", the same address on
+    /// every call.
     static const char* ClassType();
 
 private:

@@ -9,8 +9,15 @@ namespace zavo
 
 namespace
 {
-constexpr detail::CacheValueRules<long long> kOccupantRules{-1, detail::kOccupancyAuthor,
-                                                            L"occupantId = -1"};
+/// The policy of this cache kind (see CacheOperations.h).
+struct OccupantPolicy
+{
+    using Value = long long;
+    static constexpr Value kNotFound = -1;
+    static constexpr const wchar_t* kRefusal = L"occupantId = -1";
+    static constexpr const wchar_t* kAuthor = detail::kOccupancyAuthor;
+    static constexpr bool kHoldsIdLists = false;
+};
 } // namespace
 
 ElementOccupantManager::ElementOccupantManager() = default;
@@ -43,18 +50,18 @@ void* ElementOccupantManager::QueryObject(const char* classType) const
 
 void ElementOccupantManager::Set(const ElementMap<long long>& occupants)
 {
-    detail::SetEach<kOccupantRules>(*this, m_occupants, occupants);
+    detail::SetEach<OccupantPolicy>(*this, m_occupants, occupants);
 }
 
 void ElementOccupantManager::Set(const ElementId& element, long long occupantId)
 {
-    detail::StoreChecked(m_occupants, element, occupantId, kOccupantRules,
-                         ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
+    detail::StoreChecked<OccupantPolicy>(m_occupants, element, occupantId,
+                                         ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
 }
 
 void ElementOccupantManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach(*this, elements);
+    detail::DeleteEach<OccupantPolicy>(*this, elements);
 }
 
 void ElementOccupantManager::Delete(const ElementId& element)
@@ -64,21 +71,21 @@ void ElementOccupantManager::Delete(const ElementId& element)
 
 const std::vector<ElementId> ElementOccupantManager::Get(long long occupantId) const
 {
-    return detail::CollectElementsWithValue(m_occupants, occupantId, kOccupantRules.notFound);
+    return detail::CollectElementsWithValue<OccupantPolicy>(m_occupants, occupantId);
 }
 
 const ElementMap<long long>
 ElementOccupantManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> occupants;
-    detail::GetEachInto<kOccupantRules>(*this, elements, occupants);
+    detail::GetEachInto<OccupantPolicy>(*this, elements, occupants);
     return occupants;
 }
 
 long long ElementOccupantManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked(m_occupants, element, kOccupantRules,
-                                 ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Get"));
+    return detail::LookUpChecked<OccupantPolicy>(
+        m_occupants, element, ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Get"));
 }
 
 const ElementMap<long long>& ElementOccupantManager::GetAll() const

@@ -33,7 +33,7 @@ public:
     ElementOccupantManager& operator=(ElementOccupantManager&& other);
     ~ElementOccupantManager() override;
 
-    /// This object for ClassType(); every other class type is answered by the interface.
+    /// Returns this object for ClassType(); the interface answers every other class type.
     void* QueryObject(const char* classType) const override;
 
     void Set(const ElementMap<long long>& occupants) override;
@@ -47,7 +47,8 @@ public:
     ElementMap<long long>& GetAll() override;
     void Clear() override;
 
-    /// The interned class-type text "ElementOccupantManager"; the same address on every call.
+    /// Returns the interned class-type text "ElementOccupantManager", the same address on every
+    /// call.
     static const char* ClassType();
 
 private:

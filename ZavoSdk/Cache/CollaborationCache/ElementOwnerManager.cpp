@@ -9,8 +9,15 @@ namespace zavo
 
 namespace
 {
-constexpr detail::CacheValueRules<long long> kOwnerRules{-1, detail::kCacheCoreAuthor,
-                                                         L"ownerId = -1"};
+/// The policy of this cache kind (see CacheOperations.h).
+struct OwnerPolicy
+{
+    using Value = long long;
+    static constexpr Value kNotFound = -1;
+    static constexpr const wchar_t* kRefusal = L"ownerId = -1";
+    static constexpr const wchar_t* kAuthor = detail::kCacheCoreAuthor;
+    static constexpr bool kHoldsIdLists = false;
+};
 } // namespace
 
 ElementOwnerManager::ElementOwnerManager() = default;
@@ -31,18 +38,18 @@ void* ElementOwnerManager::QueryObject(const char* classType) const
 
 void ElementOwnerManager::Set(const ElementMap<long long>& owners)
 {
-    detail::SetEach<kOwnerRules>(*this, m_owners, owners);
+    detail::SetEach<OwnerPolicy>(*this, m_owners, owners);
 }
 
 void ElementOwnerManager::Set(const ElementId& element, long long ownerId)
 {
-    detail::StoreChecked(m_owners, element, ownerId, kOwnerRules,
-                         ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Set"));
+    detail::StoreChecked<OwnerPolicy>(m_owners, element, ownerId,
+                                      ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Set"));
 }
 
 void ElementOwnerManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach(*this, elements);
+    detail::DeleteEach<OwnerPolicy>(*this, elements);
 }
 
 void ElementOwnerManager::Delete(const ElementId& element)
@@ -52,20 +59,20 @@ void ElementOwnerManager::Delete(const ElementId& element)
 
 const std::vector<ElementId> ElementOwnerManager::Get(long long ownerId) const
 {
-    return detail::CollectElementsWithValue(m_owners, ownerId, kOwnerRules.notFound);
+    return detail::CollectElementsWithValue<OwnerPolicy>(m_owners, ownerId);
 }
 
 const ElementMap<long long> ElementOwnerManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> owners;
-    detail::GetEachInto<kOwnerRules>(*this, elements, owners);
+    detail::GetEachInto<OwnerPolicy>(*this, elements, owners);
     return owners;
 }
 
 long long ElementOwnerManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked(m_owners, element, kOwnerRules,
-                                 ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Get"));
+    return detail::LookUpChecked<OwnerPolicy>(m_owners, element,
+                                              ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Get"));
 }
 
 const ElementMap<long long>& ElementOwnerManager::GetAll() const

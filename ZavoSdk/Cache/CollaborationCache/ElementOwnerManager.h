@@ -28,7 +28,7 @@ public:
     ElementOwnerManager& operator=(const ElementOwnerManager& other);
     ~ElementOwnerManager() override;
 
-    /// This object for ClassType(); every other class type is answered by the interface.
+    /// Returns this object for ClassType(); the interface answers every other class type.
     void* QueryObject(const char* classType) const override;
 
     void Set(const ElementMap<long long>& owners) override;
@@ -42,7 +42,7 @@ public:
     ElementMap<long long>& GetAll() override;
     void Clear() override;
 
-    /// The interned class-type text "ElementOwnerManager"; the same address on every call.
+    /// Returns the interned class-type text "ElementOwnerManager", the same address on every call.
     static const char* ClassType();
 
 private:

@@ -9,7 +9,15 @@ namespace zavo
 
 namespace
 {
-constexpr detail::CacheValueRules<int> kVersionRules{-1, detail::kCacheCoreAuthor, nullptr};
+/// The policy of this cache kind (see CacheOperations.h).
+struct VersionPolicy
+{
+    using Value = int;
+    static constexpr Value kNotFound = -1;
+    static constexpr const wchar_t* kRefusal = nullptr;
+    static constexpr const wchar_t* kAuthor = detail::kCacheCoreAuthor;
+    static constexpr bool kHoldsIdLists = false;
+};
 } // namespace
 
 ElementVersionManager::ElementVersionManager() = default;
@@ -30,18 +38,18 @@ void* ElementVersionManager::QueryObject(const char* classType) const
 
 void ElementVersionManager::Set(const ElementMap<int>& versions)
 {
-    detail::SetEach<kVersionRules>(*this, m_versions, versions);
+    detail::SetEach<VersionPolicy>(*this, m_versions, versions);
 }
 
 void ElementVersionManager::Set(const ElementId& element, int version)
 {
-    detail::StoreChecked(m_versions, element, version, kVersionRules,
-                         ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
+    detail::StoreChecked<VersionPolicy>(m_versions, element, version,
+                                        ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
 }
 
 void ElementVersionManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach(*this, elements);
+    detail::DeleteEach<VersionPolicy>(*this, elements);
 }
 
 void ElementVersionManager::Delete(const ElementId& element)
@@ -52,7 +60,7 @@ void ElementVersionManager::Delete(const ElementId& element)
 const ElementMap<int> ElementVersionManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<int> versions;
-    detail::GetEachInto<kVersionRules>(*this, elements, versions);
+    detail::GetEachInto<VersionPolicy>(*this, elements, versions);
     return versions;
 }
 
@@ -63,13 +71,13 @@ void ElementVersionManager::Get(const std::vector<ElementId>& elements,
     {
         return;
     }
-    detail::GetEachReplacing<kVersionRules>(*this, elements, versions);
+    detail::GetEachFilling<VersionPolicy>(*this, elements, versions);
 }
 
 int ElementVersionManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked(m_versions, element, kVersionRules,
-                                 ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
+    return detail::LookUpChecked<VersionPolicy>(
+        m_versions, element, ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
 }
 
 const ElementMap<int>& ElementVersionManager::GetAll() const

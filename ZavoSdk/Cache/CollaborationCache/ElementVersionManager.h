@@ -28,7 +28,7 @@ public:
     ElementVersionManager& operator=(const ElementVersionManager& other);
     ~ElementVersionManager() override;
 
-    /// This object for ClassType(); every other class type is answered by the interface.
+    /// Returns this object for ClassType(); the interface answers every other class type.
     void* QueryObject(const char* classType) const override;
 
     void Set(const ElementMap<int>& versions) override;
@@ -42,7 +42,8 @@ public:
     ElementMap<int>& GetAll() override;
     void Clear() override;
 
-    /// The interned class-type text "ElementVersionManager"; the same address on every call.
+    /// Returns the interned class-type text "ElementVersionManager", the same address on every
+    /// call.
     static const char* ClassType();
 
 private:

@@ -15,7 +15,8 @@
 namespace zavo
 {
 
-/// One debug warning as the platform receives it.
+/// One debug warning as the platform receives it. Two warnings are equal when every field is
+/// equal.
 struct DebugWarning
 {
     /// The reporting source file, relative to the source tree.
@@ -31,14 +32,12 @@ struct DebugWarning
     /// The date the reporting code gives, as text.
     std::wstring date;
 
-    /// Equal when every field is equal.
     friend bool operator==(const DebugWarning& left, const DebugWarning& right)
     {
         return std::tie(left.file, left.line, left.function, left.message, left.author,
                         left.date) == std::tie(right.file, right.line, right.function,
                                                right.message, right.author, right.date);
     }
-    /// Not equal when operator== answers false.
     friend bool operator!=(const DebugWarning& left, const DebugWarning& right)
     {
         return !(left == right);
@@ -68,7 +67,7 @@ ZAVO_END_INLINE_VTABLES
 class ZAVO_DEVSERVICES_EXPORT DebugMessageMgr
 {
 public:
-    /// The manager of the process; never null.
+    /// Returns the manager of the process; never null.
     static const DebugMessageMgr* GetDebugMessageMgr() noexcept;
 
     /// Reports one warning to the installed sink.
@@ -104,7 +103,7 @@ private:
     DebugMessageMgr() = default;
 };
 
-/// The line the standard-error sink writes for `warning`, without its line break:
+/// Returns the line the standard-error sink writes for `warning`, without its line break:
 /// "warning: FUNCTION: MESSAGE [FILE:LINE, AUTHOR, DATE]", the wide texts in UTF-8.
 inline std::string DebugWarningLine(const DebugWarning& warning)
 {

@@ -18,19 +18,17 @@ class ElementId
 {
 public:
     constexpr ElementId() noexcept = default;
-    /// The id of `value`. Every value is accepted; an id is valid when its value is 0 or
+    /// Makes the id of `value`. Every value is accepted; an id is valid when its value is 0 or
     /// greater, and a cache warns of a negative one.
     constexpr explicit ElementId(std::int64_t value) noexcept : m_value(value) {}
 
-    /// The value the id was made from.
+    /// Returns the value the id was made from.
     constexpr std::int64_t AsInt64() const noexcept { return m_value; }
 
-    /// Equal when the values are equal.
     friend constexpr bool operator==(const ElementId& left, const ElementId& right) noexcept
     {
         return left.m_value == right.m_value;
     }
-    /// Not equal when operator== answers false.
     friend constexpr bool operator!=(const ElementId& left, const ElementId& right) noexcept
     {
         return !(left == right);

@@ -32,15 +32,9 @@ struct ElementIdHash
     /// The prime to the fourth power, modulo 2^64.
     static constexpr std::uint64_t kPrimeToTheFourth = kPrime * kPrime * kPrime * kPrime;
 
-    // noexcept matters beyond documentation: libstdc++ keeps a hash code in every node of
-    // an unordered_map whose hash may throw, which makes each node larger. The stored code
-    // makes lookups faster (a walk along a bucket chain compares stored codes instead of
-    // hashing each key again), but it would break the bound on heap bytes per entry; memory
-    // wins. Decided by the benchmark cases lever.noexcept.hit and lever.noexcept.miss, and
-    // the throwing_hash column of memory_per_entry.owner_table_in_other_containers. The
-    // lever cases are out of the default run; they run with
-    // bench/run --benchmark_filter='^lever\.'
-    /// The FNV-1a hash of the id's value, as above; the same in every process.
+    // noexcept keeps libstdc++ from storing a hash code in every node (see "Decisions" in
+    // docs/performance.md).
+    /// Returns the FNV-1a hash of the id's value, as above; the same in every process.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
     {
         const auto bits = static_cast<std::uint64_t>(id.AsInt64());
@@ -55,10 +49,8 @@ struct ElementIdHash
         {
             // The four high bytes are zero, and XOR with a zero byte changes nothing: their
             // four steps are four bare multiplications by the prime, which make one
-            // multiplication by its fourth power. Same result to the bit, with a chain of
-            // five dependent multiplications instead of eight; ids of 63 bits pay one
-            // predictable branch. Decided by the benchmark cases lever.fold.hit and
-            // lever.fold.miss, run as the noexcept cases above.
+            // multiplication by its fourth power, the same result to the bit (see "Decisions"
+            // in docs/performance.md).
             return hash * kPrimeToTheFourth;
         }
         for (unsigned byteIndex = 4; byteIndex < 8; ++byteIndex)

@@ -26,16 +26,17 @@ class ZAVO_CACHE_INTERFACE_EXPORT ICollaborationCacheComponent
 public:
     ICollaborationCacheComponent() noexcept;
 
-    /// A new, empty version cache with its own heap deleter; the component keeps no reference.
+    /// Returns a new, empty version cache with its own heap deleter; the component keeps no
+    /// reference.
     /// Allocation failure throws std::bad_alloc and leaves nothing allocated.
     virtual OwnerPtr<IElementVersionManager> CreateElementVersionManager() const = 0;
-    /// A new, empty owner cache, as CreateElementVersionManager().
+    /// Returns a new, empty owner cache, as CreateElementVersionManager() does.
     virtual OwnerPtr<IElementOwnerManager> CreateElementOwnerManager() const = 0;
-    /// A new, empty edit-privilege cache, as CreateElementVersionManager().
+    /// Returns a new, empty edit-privilege cache, as CreateElementVersionManager() does.
     virtual OwnerPtr<IElementEditPrivilegeManager> CreateElementEditPrivilegeManager() const = 0;
-    /// A new, empty occupant cache, as CreateElementVersionManager().
+    /// Returns a new, empty occupant cache, as CreateElementVersionManager() does.
     virtual OwnerPtr<IElementOccupantManager> CreateElementOccupantManager() const = 0;
-    /// The text registered under `key`, or null when there is none. The pointer is into the
+    /// Returns the text registered under `key`, or null when there is none. The pointer is into the
     /// registry's own storage: not to be freed; valid until that key's entry is replaced or
     /// removed, or the module is unloaded.
     virtual const wchar_t* FindRegisteredText(std::int64_t key) const = 0;
@@ -45,7 +46,7 @@ public:
     static ICollaborationCacheComponent* Register(ICollaborationCacheComponent* component) noexcept;
     /// Withdraws the registered component, if any.
     static void Unregister() noexcept;
-    /// The registered component, or null when none is registered.
+    /// Returns the registered component, or null when none is registered.
     static ICollaborationCacheComponent* GetRegistered() noexcept;
 
 protected:

@@ -30,14 +30,14 @@ class ZAVO_CACHE_INTERFACE_EXPORT IElementEditPrivilegeManager : public IObject
 public:
     ~IElementEditPrivilegeManager() override;
 
-    /// This object for the interface's own class type (InterfaceType()), else null.
+    /// Returns this object for the interface's own class type (InterfaceType()), else null.
     void* QueryObject(const char* classType) const override;
 
-    /// Set(element, editable) for each entry; entries not named stay as they are.
+    /// Calls Set(element, editable) for each entry; entries not named stay as they are.
     virtual void Set(const ElementMap<bool>& privileges) = 0;
     /// Stores the flag for `element`. An invalid id is warned of and changes nothing.
     virtual void Set(const ElementId& element, bool editable) = 0;
-    /// Delete(element) for each id, in list order.
+    /// Calls Delete(element) for each id, in list order.
     virtual void Delete(const std::vector<ElementId>& elements) = 0;
     /// Removes the element's entry if it has one, whatever the id; never warns.
     virtual void Delete(const ElementId& element) = 0;
@@ -48,11 +48,11 @@ public:
     /// it as it was.
     virtual bool Get(const std::vector<ElementId>& elements,
                      ElementMap<bool>& privileges) const = 0;
-    /// The element's flag, or false. An invalid id is warned of.
+    /// Returns the element's flag, or false. An invalid id is warned of.
     virtual bool Get(const ElementId& element) const = 0;
-    /// The live table, not a copy; valid as long as the cache.
+    /// Returns the live table, not a copy; valid as long as the cache.
     virtual const ElementMap<bool>& GetAll() const = 0;
-    /// The live table; writes through it bypass Set's tests.
+    /// Returns the live table; writes through it bypass Set's tests.
     virtual ElementMap<bool>& GetAll() = 0;
     /// Removes every flag; the lock groups stay.
     virtual void Clear() = 0;
@@ -65,14 +65,14 @@ public:
     /// allocation leaves it as it was.
     virtual void GetElementIdsByLockId(const std::wstring& lockId,
                                        std::vector<ElementId>& elements) const = 0;
-    /// The live map of lock groups, not a copy; valid as long as the cache.
+    /// Returns the live map of lock groups, not a copy; valid as long as the cache.
     virtual const ElementLockGroupMap& GetAllElementsLock() const = 0;
     /// Removes the group of `lockId`, if there is one.
     virtual void DeleteElementsLock(const std::wstring& lockId) = 0;
     /// Removes every group; the flags stay.
     virtual void DeleteAllElementsLock() = 0;
 
-    /// Class-type text of this interface, interned: the same address on every call.
+    /// Returns the class-type text of this interface, interned: the same address on every call.
     static const char* InterfaceType();
 
 protected:

@@ -24,33 +24,33 @@ class ZAVO_CACHE_INTERFACE_EXPORT IElementOccupantManager : public IObject
 public:
     ~IElementOccupantManager() override;
 
-    /// This object for the interface's own class type (InterfaceType()), else null.
+    /// Returns this object for the interface's own class type (InterfaceType()), else null.
     void* QueryObject(const char* classType) const override;
 
-    /// Set(element, occupantId) for each entry; entries not named stay as they are.
+    /// Calls Set(element, occupantId) for each entry; entries not named stay as they are.
     virtual void Set(const ElementMap<long long>& occupants) = 0;
     /// Stores `occupantId` for `element`. An invalid id or the occupant -1 is warned of, once,
     /// and changes nothing.
     virtual void Set(const ElementId& element, long long occupantId) = 0;
-    /// Delete(element) for each id, in list order.
+    /// Calls Delete(element) for each id, in list order.
     virtual void Delete(const std::vector<ElementId>& elements) = 0;
     /// Removes the element's entry if it has one, whatever the id; never warns.
     virtual void Delete(const ElementId& element) = 0;
-    /// The elements occupied by `occupantId`, in the table's iteration order; empty for -1.
+    /// Returns the elements occupied by `occupantId`, in the table's iteration order; empty for -1.
     /// Never warns.
     virtual const std::vector<ElementId> Get(long long occupantId) const = 0;
-    /// Each valid listed element with Get(element); invalid ids are skipped silently.
+    /// Returns each valid listed element with Get(element); invalid ids are skipped silently.
     virtual const ElementMap<long long> Get(const std::vector<ElementId>& elements) const = 0;
-    /// The element's occupant, or -1. An invalid id is warned of.
+    /// Returns the element's occupant, or -1. An invalid id is warned of.
     virtual long long Get(const ElementId& element) const = 0;
-    /// The live table, not a copy; valid as long as the cache.
+    /// Returns the live table, not a copy; valid as long as the cache.
     virtual const ElementMap<long long>& GetAll() const = 0;
-    /// The live table; writes through it bypass Set's tests.
+    /// Returns the live table; writes through it bypass Set's tests.
     virtual ElementMap<long long>& GetAll() = 0;
     /// Removes every entry.
     virtual void Clear() = 0;
 
-    /// Class-type text of this interface, interned: the same address on every call.
+    /// Returns the class-type text of this interface, interned: the same address on every call.
     static const char* InterfaceType();
 
 protected:

@@ -24,33 +24,33 @@ class ZAVO_CACHE_INTERFACE_EXPORT IElementOwnerManager : public IObject
 public:
     ~IElementOwnerManager() override;
 
-    /// This object for the interface's own class type (InterfaceType()), else null.
+    /// Returns this object for the interface's own class type (InterfaceType()), else null.
     void* QueryObject(const char* classType) const override;
 
-    /// Set(element, ownerId) for each entry; entries not named stay as they are.
+    /// Calls Set(element, ownerId) for each entry; entries not named stay as they are.
     virtual void Set(const ElementMap<long long>& owners) = 0;
     /// Stores `ownerId` for `element`. An invalid id or the owner -1 is warned of, once, and
     /// changes nothing.
     virtual void Set(const ElementId& element, long long ownerId) = 0;
-    /// Delete(element) for each id, in list order.
+    /// Calls Delete(element) for each id, in list order.
     virtual void Delete(const std::vector<ElementId>& elements) = 0;
     /// Removes the element's entry if it has one, whatever the id; never warns.
     virtual void Delete(const ElementId& element) = 0;
-    /// The elements owned by `ownerId`, in the table's iteration order; empty for -1. Never
+    /// Returns the elements owned by `ownerId`, in the table's iteration order; empty for -1. Never
     /// warns.
     virtual const std::vector<ElementId> Get(long long ownerId) const = 0;
-    /// Each valid listed element with Get(element); invalid ids are skipped silently.
+    /// Returns each valid listed element with Get(element); invalid ids are skipped silently.
     virtual const ElementMap<long long> Get(const std::vector<ElementId>& elements) const = 0;
-    /// The element's owner, or -1. An invalid id is warned of.
+    /// Returns the element's owner, or -1. An invalid id is warned of.
     virtual long long Get(const ElementId& element) const = 0;
-    /// The live table, not a copy; valid as long as the cache.
+    /// Returns the live table, not a copy; valid as long as the cache.
     virtual const ElementMap<long long>& GetAll() const = 0;
-    /// The live table; writes through it bypass Set's tests.
+    /// Returns the live table; writes through it bypass Set's tests.
     virtual ElementMap<long long>& GetAll() = 0;
     /// Removes every entry.
     virtual void Clear() = 0;
 
-    /// Class-type text of this interface, interned: the same address on every call.
+    /// Returns the class-type text of this interface, interned: the same address on every call.
     static const char* InterfaceType();
 
 protected:

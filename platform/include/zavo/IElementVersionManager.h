@@ -23,33 +23,33 @@ class ZAVO_CACHE_INTERFACE_EXPORT IElementVersionManager : public IObject
 public:
     ~IElementVersionManager() override;
 
-    /// This object for the interface's own class type (InterfaceType()), else null.
+    /// Returns this object for the interface's own class type (InterfaceType()), else null.
     void* QueryObject(const char* classType) const override;
 
-    /// Set(element, version) for each entry; entries not named stay as they are.
+    /// Calls Set(element, version) for each entry; entries not named stay as they are.
     virtual void Set(const ElementMap<int>& versions) = 0;
     /// Stores `version` for `element`. An invalid id is warned of and changes nothing.
     virtual void Set(const ElementId& element, int version) = 0;
-    /// Delete(element) for each id, in list order.
+    /// Calls Delete(element) for each id, in list order.
     virtual void Delete(const std::vector<ElementId>& elements) = 0;
     /// Removes the element's entry if it has one, whatever the id; never warns.
     virtual void Delete(const ElementId& element) = 0;
-    /// Each valid listed element with Get(element); invalid ids are skipped silently.
+    /// Returns each valid listed element with Get(element); invalid ids are skipped silently.
     virtual const ElementMap<int> Get(const std::vector<ElementId>& elements) const = 0;
-    /// As the returning form, into `versions`: left alone for an empty list, otherwise
+    /// Fills `versions` as the returning form answers: left alone for an empty list, otherwise
     /// replaced by the answers, all read before it changes, so it may be GetAll(). A failed
     /// allocation leaves it as it was.
     virtual void Get(const std::vector<ElementId>& elements, ElementMap<int>& versions) const = 0;
-    /// The element's version, or -1. An invalid id is warned of.
+    /// Returns the element's version, or -1. An invalid id is warned of.
     virtual int Get(const ElementId& element) const = 0;
-    /// The live table, not a copy; valid as long as the cache.
+    /// Returns the live table, not a copy; valid as long as the cache.
     virtual const ElementMap<int>& GetAll() const = 0;
-    /// The live table; writes through it bypass Set's tests.
+    /// Returns the live table; writes through it bypass Set's tests.
     virtual ElementMap<int>& GetAll() = 0;
     /// Removes every entry.
     virtual void Clear() = 0;
 
-    /// Class-type text of this interface, interned: the same address on every call.
+    /// Returns the class-type text of this interface, interned: the same address on every call.
     static const char* InterfaceType();
 
 protected:

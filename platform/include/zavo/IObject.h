@@ -21,7 +21,7 @@ class ZAVO_DEVSERVICES_EXPORT IObject : public WeakReferenceable
 public:
     virtual ~IObject();
 
-    /// The address of the object seen as `classType`, or null when it is not one.
+    /// Returns the address of the object seen as `classType`, or null when it is not one.
     /// `classType` is an interned class-type text, compared by address.
     virtual void* QueryObject(const char* classType) const = 0;
 

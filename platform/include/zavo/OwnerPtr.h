@@ -29,9 +29,9 @@ public:
     virtual void DestroyObject() = 0;
     /// Frees this deleter when it lives on the heap; otherwise does nothing.
     virtual void DestroySelf() = 0;
-    /// A new heap deleter for the same object type, holding no object.
+    /// Returns a new heap deleter for the same object type, holding no object.
     virtual DeleterBase* CreateEmpty() = 0;
-    /// True for a heap deleter, false for the shared static deleter.
+    /// Returns true for a heap deleter, false for the shared static deleter.
     virtual bool IsHeapAllocated() const = 0;
 
 protected:
@@ -52,7 +52,7 @@ class OwnerPtrDeleter<T, std::integral_constant<bool, OnStatic>> final : public 
 {
 public:
     constexpr OwnerPtrDeleter() noexcept = default;
-    /// A deleter that will destroy `object`.
+    /// Makes a deleter that will destroy `object`.
     constexpr explicit OwnerPtrDeleter(T* object) noexcept : m_object(object) {}
 
     void ReleaseObject() override
@@ -89,7 +89,7 @@ public:
 
     bool IsHeapAllocated() const override { return !OnStatic; }
 
-    /// The held object, or null.
+    /// Returns the held object, or null.
     T* GetObject() const noexcept { return m_object; }
 
 private:
@@ -108,7 +108,7 @@ namespace owner_ptr_detail
 inline SharedStaticDeleter s_sharedStaticDeleter{};
 } // namespace owner_ptr_detail
 
-/// The deleter of every owning pointer that holds no object.
+/// Returns the deleter of every owning pointer that holds no object.
 inline DeleterBase* GetSharedStaticDeleter() noexcept
 {
     return &owner_ptr_detail::s_sharedStaticDeleter;
@@ -123,7 +123,7 @@ template <class T> class OwnerPtr
 {
 public:
     OwnerPtr() noexcept = default;
-    /// Holds no object, as the default constructor.
+    /// Makes a pointer that holds no object, as the default constructor does.
     OwnerPtr(std::nullptr_t) noexcept {} // NOLINT(google-explicit-constructor)
 
     /// Takes ownership of `object` with a new heap deleter of T. Should that allocation
@@ -137,7 +137,8 @@ public:
         }
     }
 
-    /// As the unique_ptr form: `object` is owned from the call on, even if it throws.
+    /// Takes ownership of `object` as the unique_ptr form does, from the call on, even if it
+    /// throws.
     explicit OwnerPtr(T* object) : OwnerPtr(std::unique_ptr<T>(object)) {}
 
     /// Adopts `object` together with the deleter that will destroy it. Without an object it
@@ -185,17 +186,17 @@ public:
         m_deleter = GetSharedStaticDeleter();
     }
 
-    /// The held object, or null; ownership stays here.
+    /// Returns the held object, or null; ownership stays here.
     T* Get() const noexcept { return m_object; }
-    /// The held object; must not be null.
+    /// Returns the held object, which must not be null.
     T* operator->() const noexcept { return m_object; }
-    /// The held object; must not be null.
+    /// Returns the held object, which must not be null.
     T& operator*() const noexcept { return *m_object; }
-    /// Whether an object is held.
+    /// Returns whether an object is held.
     explicit operator bool() const noexcept { return m_object != nullptr; }
 
-    /// The deleter: the object's own, or the shared static one when none is held; never null
-    /// except after destruction.
+    /// Returns the deleter: the object's own, or the shared static one when none is held; never
+    /// null except after destruction.
     DeleterBase* GetDeleter() const noexcept { return m_deleter; }
 
 private:

@@ -18,11 +18,11 @@ namespace zavo
 class ZAVO_DEVSERVICES_EXPORT UniqueString
 {
 public:
-    /// The interned object holding `text`. When `text` is not interned yet, a new object is
+    /// Returns the interned object holding `text`. When `text` is not interned yet, a new object is
     /// made if `create` is true; otherwise the result is null. Safe from any thread.
     static const UniqueString* Find(const std::string& text, bool create);
 
-    /// The text; its characters stay at one address until the process ends.
+    /// Returns the text; its characters stay at one address until the process ends.
     const std::string& GetContent() const noexcept { return m_content; }
 
     UniqueString(const UniqueString&) = delete;

@@ -23,7 +23,7 @@ public:
     /// Keeps this object's weak references and counts the call; copies nothing.
     WeakReferenceable& operator=(const WeakReferenceable& other);
 
-    /// How many times the copy assignment ran in this process.
+    /// Returns how many times the copy assignment ran in this process.
     static std::uint64_t CopyAssignmentCount() noexcept;
 
 protected:

@@ -217,7 +217,8 @@ private:
     SharedCall m_shared{nullptr, 0, nullptr, nullptr};
 };
 
-/// Whether a call into `sink` numbered `number` or lower is in the shared list. Under g_mutex.
+/// Returns whether a call into `sink` numbered `number` or lower is in the shared list. Under
+/// g_mutex.
 bool SharedCallUnderWay(const IDebugWarningSink* sink, std::uint64_t number) noexcept
 {
     for (const SharedCall* call = g_sharedCalls; call != nullptr; call = call->next)

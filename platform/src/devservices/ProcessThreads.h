@@ -20,7 +20,7 @@ private:
     int m_previous = 0;
 };
 
-/// Whether the process is exiting and the system has already ended every other thread:
+/// Returns whether the process is exiting and the system has already ended every other thread:
 /// Windows ends them before it detaches the DLLs at process exit. Never on other systems,
 /// where other threads run on while the process's static objects are destroyed.
 bool OtherThreadsHaveEnded() noexcept;

@@ -7,8 +7,8 @@
 namespace zavo::detail
 {
 
-/// The characters of the process-wide interned copy of `name`: one address per text, kept in
-/// `slot` from the first call on. `slot` is a constant-initialised static, never one with a
+/// Returns the characters of the process-wide interned copy of `name`: one address per text, kept
+/// in `slot` from the first call on. `slot` is a constant-initialised static, never one with a
 /// dynamic initialiser: that needs a thread-safe guard, and a guard makes a static C++ runtime
 /// take a TLS slot and two handles that a Windows DLL never gives back, at each load. Threads
 /// that race on the first call each intern the same text and store the same address.
@@ -23,7 +23,7 @@ inline const char* InternClassType(std::atomic<const char*>& slot, const char* n
     return interned;
 }
 
-/// A cache's answer to a class-type query: the cache itself for its own class type, decided
+/// Returns a cache's answer to a class-type query: the cache itself for its own class type, decided
 /// by address alone; every other type is answered by the interface, called directly.
 template <class Interface, class Cache>
 void* QueryCacheObject(const Cache& self, const char* classType)

@@ -6,7 +6,7 @@
 namespace zavo::detail
 {
 
-/// The virtual table an object of a polymorphic class currently dispatches through.
+/// Returns the virtual table an object of a polymorphic class currently dispatches through.
 // Both C++ ABIs the module is built for (Itanium and Microsoft) keep the virtual table
 // pointer at the start of an object whose polymorphic bases form a single chain, as every
 // cache's do. Read as bytes, so no type information of the object's class is needed: a host
@@ -18,7 +18,7 @@ inline const void* VirtualTableOf(const void* object) noexcept
     return table;
 }
 
-/// Whether `object` is a `Cache` and nothing derived from it, so that every virtual slot
+/// Returns whether `object` is a `Cache` and nothing derived from it, so that every virtual slot
 /// holds Cache's own function. A derived class answers false even when it overrides nothing.
 template <class Cache> bool IsExactlyOfClass(const Cache& object) noexcept
 {

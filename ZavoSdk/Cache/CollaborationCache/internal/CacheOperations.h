@@ -19,81 +19,81 @@
 namespace zavo::detail
 {
 
-/// What distinguishes one cache's values: the answer for an absent or invalid element, the
-/// author its warnings carry, and whether Set refuses the not-found value (with which warning).
-template <class Value> struct CacheValueRules
-{
-    Value notFound;
-    const wchar_t* author;
-    const wchar_t* refusedValueMessage; // null: every value is stored
-};
+// A cache kind's policy is a struct of constants, passed as a template argument so that every
+// operation tests its entries against constants (as abseil's hash-table policies and LLVM's
+// DenseMapInfo are). Each cache's source file defines its own:
+//   Value          the value type of the element table
+//   kNotFound      the answer for an absent or invalid id
+//   kRefusal       the warning with which Set refuses kNotFound and stores nothing; null when
+//                  every value is stored
+//   kAuthor        the author of the cache's warnings
+//   kHoldsIdLists  whether the cache keeps lists of ids besides its table (the lock groups)
 
+/// Returns whether `element` is one a cache stores: its value is 0 or greater.
 inline bool IsValidElementId(const ElementId& element) noexcept
 {
     return element.AsInt64() >= 0;
 }
 
-/// Whether the single-element Set refuses `value` whatever the element.
-template <class Value>
-bool RefusesValue(const CacheValueRules<Value>& rules, const Value& value) noexcept
+/// Returns whether the single-element Set refuses `value`, whatever the element.
+template <class Policy> constexpr bool RefusesValue(const typename Policy::Value& value) noexcept
 {
-    return rules.refusedValueMessage != nullptr && value == rules.notFound;
+    return Policy::kRefusal != nullptr && value == Policy::kNotFound;
 }
 
-/// Whether the single-element Set stores `value` under `element` without a warning.
-template <class Value>
-bool IsStorable(const CacheValueRules<Value>& rules, const ElementId& element,
-                const Value& value) noexcept
+/// Returns whether the single-element Set stores `value` under `element` without a warning.
+template <class Policy>
+bool IsStorable(const ElementId& element, const typename Policy::Value& value) noexcept
 {
-    return IsValidElementId(element) && !RefusesValue(rules, value);
+    return IsValidElementId(element) && !RefusesValue<Policy>(value);
 }
 
-/// Single-element Set: an invalid id, then a refused value, is reported once and stores
-/// nothing; any other value is stored under the element, replacing an earlier one.
-template <class Value>
-void StoreChecked(ElementMap<Value>& map, const ElementId& element, Value value,
-                  const CacheValueRules<Value>& rules, WarningSite site)
+/// Stores `value` under `element`, replacing an earlier value: the single-element Set. An
+/// invalid id, then a refused value, is reported once from `site` and stores nothing.
+template <class Policy>
+void StoreChecked(ElementMap<typename Policy::Value>& table, const ElementId& element,
+                  typename Policy::Value value, WarningSite site)
 {
     if (!IsValidElementId(element))
     {
-        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
+        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage,
+                      Policy::kAuthor);
         return;
     }
-    if (RefusesValue(rules, value))
+    if (RefusesValue<Policy>(value))
     {
-        ReportWarning(site.file, site.line, site.function, rules.refusedValueMessage, rules.author);
+        ReportWarning(site.file, site.line, site.function, Policy::kRefusal, Policy::kAuthor);
         return;
     }
-    map.insert_or_assign(element, value);
+    table.insert_or_assign(element, value);
 }
 
-/// Single-element Get of a valid id: the stored value, or `notFound` for an absent element.
+/// Returns the value stored under the valid id `element`, or `notFound`.
 template <class Value>
-Value LookUpValid(const ElementMap<Value>& map, const ElementId& element, Value notFound)
+Value LookUpValid(const ElementMap<Value>& table, const ElementId& element, Value notFound)
 {
-    const auto found = map.find(element);
-    return found == map.end() ? notFound : found->second;
+    const auto found = table.find(element);
+    return found == table.end() ? notFound : found->second;
 }
 
-/// Single-element Get: an invalid id is reported and reads as not found; an absent element
-/// reads as not found silently.
-template <class Value>
-Value LookUpChecked(const ElementMap<Value>& map, const ElementId& element,
-                    const CacheValueRules<Value>& rules, WarningSite site)
+/// Returns the value stored under `element`: the single-element Get. An invalid id is reported
+/// from `site` and reads as not found; an absent element reads as not found silently.
+template <class Policy>
+typename Policy::Value LookUpChecked(const ElementMap<typename Policy::Value>& table,
+                                     const ElementId& element, WarningSite site)
 {
     if (!IsValidElementId(element))
     {
-        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage, rules.author);
-        return rules.notFound;
+        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage,
+                      Policy::kAuthor);
+        return Policy::kNotFound;
     }
-    return LookUpValid(map, element, rules.notFound);
+    return LookUpValid(table, element, Policy::kNotFound);
 }
 
-/// Makes room for `entries` in `table`, which is empty, in one step instead of a rehash at
-/// every doubling; never shrinks the bucket array the table has already. Returns whether
-/// it made room.
-// Out of line: it runs once per batch, and inlined it makes the batch functions larger
-// around the loops whose single-element operations are inlined.
+/// Makes room for `entries` in `table` when it is empty, in one step instead of a rehash at
+/// every doubling; never shrinks the bucket array the table has already. Returns whether it
+/// made room. Out of line (see "Decisions" in docs/performance.md).
 template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t entries)
 {
     if (table.empty() && static_cast<double>(entries) >
@@ -107,8 +107,8 @@ template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t
 
 /// Gives back the buckets of a reserve that the stored entries fill less than half of, so
 /// that refused entries leave no room behind that Clear would keep. An empty table is
-/// replaced, which allocates nothing, and keeps its maximum load factor.
-// Out of line for the reason ReserveEmpty is.
+/// replaced, which allocates nothing, and keeps its maximum load factor. Out of line, as
+/// ReserveEmpty is.
 template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
 {
     if (table.empty())
@@ -124,18 +124,21 @@ template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
     }
 }
 
-/// Gives back a batch's unfilled reserve on every way out of the batch: Done() when it
-/// completes, which passes on a failure to give the room back; the destructor when an
-/// exception leaves it (a sink's, a failed allocation), and then a failure to give the room
-/// back keeps it, the table valid either way, so that the exception under way is the one the
-/// caller gets.
-template <class Map> class UnfilledReserveGuard
+/// Makes a batch's reserve in `table` (ReserveEmpty) and gives back what it leaves unfilled
+/// (ReleaseUnfilledReserve) on every way out of the batch: Done() when it completes, which
+/// passes on a failure to give the room back; the destructor when an exception leaves it (a
+/// sink's, a failed allocation), and then a failure to give the room back keeps it, the table
+/// valid either way, so that the exception under way is the one the caller gets.
+template <class Map> class ReserveGuard
 {
 public:
-    UnfilledReserveGuard(Map& table, bool reserved) noexcept : m_table(table), m_armed(reserved) {}
-    UnfilledReserveGuard(const UnfilledReserveGuard&) = delete;
-    UnfilledReserveGuard& operator=(const UnfilledReserveGuard&) = delete;
-    ~UnfilledReserveGuard()
+    ReserveGuard(Map& table, std::size_t entries)
+        : m_table(table), m_armed(ReserveEmpty(table, entries))
+    {
+    }
+    ReserveGuard(const ReserveGuard&) = delete;
+    ReserveGuard& operator=(const ReserveGuard&) = delete;
+    ~ReserveGuard()
     {
         if (m_armed)
         {
@@ -150,6 +153,7 @@ public:
         }
     }
 
+    /// Gives back the unfilled reserve of a batch that completed.
     void Done()
     {
         if (m_armed)
@@ -164,217 +168,237 @@ private:
     bool m_armed;
 };
 
-/// Whether `argument` is `held` itself, not a container equal to it.
-template <class Argument, class Held>
-bool IsSameObject(const Argument& argument, const Held& held) noexcept
+/// Returns whether `argument` is `storage` itself, not a container equal to it: whether a batch
+/// form's walk over `argument` may change or free it when `storage` is the cache's own.
+template <class Argument, class Storage>
+bool IsReferenceToStorage(const Argument& argument, const Storage& storage) noexcept
 {
     return static_cast<const void*>(std::addressof(argument)) ==
-           static_cast<const void*>(std::addressof(held));
+           static_cast<const void*>(std::addressof(storage));
 }
 
-/// What a batch form walks: `argument` itself, or, when `held` (the argument may be one of the
-/// cache's own containers, which the single-element operation, an override of it or a warning
-/// sink may change or free during the walk), a copy of it made in `copy` before the first
-/// step. Only that case pays for the copy.
-template <class Container>
-const Container& ArgumentAsCalled(const Container& argument, bool held,
-                                  std::optional<Container>& copy)
+/// Returns a copy of what `argument` holds, in its iteration order, for a batch form whose walk
+/// may change or free `argument`: a list's copy, or a map's entries as a list. Built from the
+/// size, not from the iterator range, which would walk a map twice. Always inlined, as
+/// OwnCalls::Set is.
+template <class Container> [[gnu::always_inline]] inline auto SnapshotOf(const Container& argument)
 {
-    if (!held)
+    if constexpr (std::is_same_v<Container, std::vector<ElementId>>)
     {
-        return argument;
-    }
-    copy.emplace(argument);
-    return *copy;
-}
-
-/// Runs `loop(ownCalls)` once: with std::true_type when `cache` is exactly a `Cache`, so that
-/// the loop may call Cache's single-element operations directly (qualified, inlinable), which
-/// is what the virtual slots hold; with std::false_type otherwise, when a derived class may
-/// have overridden them and the loop must call through the slots. Decided once per batch
-/// call instead of once per entry.
-template <class Cache, class Loop> void WithOwnOrSlotCalls(const Cache& cache, Loop&& loop)
-{
-    if (IsExactlyOfClass(cache))
-    {
-        std::forward<Loop>(loop)(std::true_type{});
+        return Container(argument);
     }
     else
     {
-        std::forward<Loop>(loop)(std::false_type{});
-    }
-}
-
-/// The cache's single-element Set, as its virtual slot holds it, for each element and value of
-/// `entries` in their order. When the slot holds Cache's own Set, what it does with a storable
-/// entry is run in place on `table`, and only the entries it warns about go through it.
-/// `Rules` are those of Cache's single-element Set, as a template argument so that the loop
-/// tests each entry against constants instead of values loaded from the rules.
-template <const auto& Rules, class Cache, class Value, class Entries>
-void SetEntries(Cache& cache, ElementMap<Value>& table, const Entries& entries)
-{
-    WithOwnOrSlotCalls(cache,
-                       [&cache, &table, &entries](auto ownCalls)
-                       {
-                           for (const auto& [element, value] : entries)
-                           {
-                               if constexpr (decltype(ownCalls)::value)
-                               {
-                                   if (IsStorable(Rules, element, value)) [[likely]]
-                                   {
-                                       table.insert_or_assign(element, value);
-                                   }
-                                   else
-                                   {
-                                       cache.Cache::Set(element, value);
-                                   }
-                               }
-                               else
-                               {
-                                   cache.Set(element, value);
-                               }
-                           }
-                       });
-}
-
-/// Batch Set: the cache's single-element Set, as its virtual slot holds it, for each entry the
-/// argument held when the call began, in its iteration order; `values` may be the cache's own
-/// table; `Rules` are those of Cache's single-element Set. Merges; never replaces the table.
-/// `table` is the cache's own table: when it is empty it can hold no more entries afterwards
-/// than the argument has, and gets room for them first; the room the stored entries leave
-/// unfilled is given back, also when the batch ends in an exception. (Counting the storable
-/// entries first would cost a walk over the argument.)
-template <const auto& Rules, class Cache, class Value, class Map>
-void SetEach(Cache& cache, ElementMap<Value>& table, const Map& values)
-{
-    if (IsSameObject(values, table))
-    {
-        // The single Set, an override of it or a warning sink may change the table under
-        // the walk: walk its entries as they are now, in its order. It is not empty, so
-        // there is no reserve to make. (Built from the size, not from the iterator range,
-        // which would walk the table's nodes twice.)
-        std::vector<std::pair<typename Map::key_type, typename Map::mapped_type>> entries;
-        entries.reserve(values.size());
-        for (const auto& entry : values)
+        std::vector<std::pair<typename Container::key_type, typename Container::mapped_type>>
+            entries;
+        entries.reserve(argument.size());
+        for (const auto& entry : argument)
         {
             entries.emplace_back(entry);
         }
-        SetEntries<Rules>(cache, table, entries);
+        return entries;
+    }
+}
+
+/// Returns the list a batch form over `elements` walks: `elements` itself, or, when the walk may
+/// change or free it, its snapshot, made in `snapshot` before the first step. The walk may when
+/// `cache` keeps lists of ids besides its table (`Policy::kHoldsIdLists`), which `elements` may
+/// be, and is of a derived class, whose overrides may change them; a cache's own single-element
+/// Get and Delete of a valid id change no list and report no warning. Constant time: whether
+/// `elements` is one of the cache's lists is not asked, which would take a walk over every list.
+template <class Policy, class Cache>
+const std::vector<ElementId>& ListAsCalled(const Cache& cache,
+                                           const std::vector<ElementId>& elements,
+                                           std::optional<std::vector<ElementId>>& snapshot)
+{
+    if constexpr (Policy::kHoldsIdLists)
+    {
+        if (!IsExactlyOfClass(cache))
+        {
+            return snapshot.emplace(SnapshotOf(elements));
+        }
+    }
+    return elements;
+}
+
+/// Makes Cache's own single-element calls, qualified so that they inline: what the virtual
+/// slots of an object that is exactly a Cache hold. Set and Get run in place what Cache's Set
+/// does with a storable entry and its Get with a valid id. Set is always inlined (see
+/// "Decisions" in docs/performance.md).
+template <class Policy, class Cache> struct OwnCalls
+{
+    using Value = typename Policy::Value;
+    using Class = std::remove_const_t<Cache>;
+    Cache& cache;
+
+    [[gnu::always_inline]] void Set(ElementMap<Value>& table, const ElementId& element,
+                                    const Value& value) const
+    {
+        if (IsStorable<Policy>(element, value)) [[likely]]
+        {
+            table.insert_or_assign(element, value);
+        }
+        else
+        {
+            cache.Class::Set(element, value);
+        }
+    }
+    void Delete(const ElementId& element) const { cache.Class::Delete(element); }
+    Value GetValid(const ElementId& element) const
+    {
+        return LookUpValid(cache.Class::GetAll(), element, Policy::kNotFound);
+    }
+};
+
+/// Makes the single-element calls through the virtual slots of `cache`, which a derived class
+/// may have overridden.
+template <class Policy, class Cache> struct SlotCalls
+{
+    using Value = typename Policy::Value;
+    Cache& cache;
+
+    void Set(ElementMap<Value>& /*table*/, const ElementId& element, const Value& value) const
+    {
+        cache.Set(element, value);
+    }
+    void Delete(const ElementId& element) const { cache.Delete(element); }
+    Value GetValid(const ElementId& element) const { return cache.Get(element); }
+};
+
+/// Calls `loop(calls)` once, with `calls` the single-element calls as the virtual slots of
+/// `cache` hold them: OwnCalls when `cache` is exactly a Cache, SlotCalls otherwise. Decided once
+/// per batch instead of once per entry.
+template <class Policy, class Cache, class Loop>
+void WithSingleElementCalls(Cache& cache, Loop&& loop)
+{
+    if (IsExactlyOfClass(cache))
+    {
+        std::forward<Loop>(loop)(OwnCalls<Policy, Cache>{cache});
+    }
+    else
+    {
+        std::forward<Loop>(loop)(SlotCalls<Policy, Cache>{cache});
+    }
+}
+
+/// Calls the single-element Set, as the virtual slot of `cache` holds it, for each element and
+/// value of `entries` in their order.
+template <class Policy, class Cache, class Entries>
+void SetEntries(Cache& cache, ElementMap<typename Policy::Value>& table, const Entries& entries)
+{
+    WithSingleElementCalls<Policy>(cache,
+                                   [&table, &entries](auto calls)
+                                   {
+                                       for (const auto& [element, value] : entries)
+                                       {
+                                           calls.Set(table, element, value);
+                                       }
+                                   });
+}
+
+/// Calls the cache's single-element Set, as its virtual slot holds it, for each entry `values`
+/// holds when the call begins, in its iteration order: the batch Set, which merges and never
+/// replaces the table. `table` is the cache's own table and `values` may be it. An empty table
+/// can hold no more entries afterwards than `values` has, so it gets room for them first; the
+/// room the stored entries leave unfilled is given back, also when the batch ends in an
+/// exception. (Counting the storable entries first would cost a walk over `values`.)
+template <class Policy, class Cache>
+void SetEach(Cache& cache, ElementMap<typename Policy::Value>& table,
+             const ElementMap<typename Policy::Value>& values)
+{
+    if (IsReferenceToStorage(values, table))
+    {
+        // The single Set, an override of it or a warning sink may change the table under the
+        // walk. It is not empty, so there is no reserve to make.
+        SetEntries<Policy>(cache, table, SnapshotOf(values));
         return;
     }
-    UnfilledReserveGuard<ElementMap<Value>> reserve(table, ReserveEmpty(table, values.size()));
-    SetEntries<Rules>(cache, table, values);
+    ReserveGuard reserve(table, values.size());
+    SetEntries<Policy>(cache, table, values);
     reserve.Done();
 }
 
-/// Batch Delete: the cache's single-element Delete, as its virtual slot holds it, for each id the
-/// list held when the call began, in list order. `held`: the list may be one of the cache's
-/// own containers that the walk may change.
-template <class Cache>
-void DeleteEach(Cache& cache, const std::vector<ElementId>& elements, bool held = false)
+/// Calls the cache's single-element Delete, as its virtual slot holds it, for each id
+/// `elements` holds when the call begins, in list order: the batch Delete.
+template <class Policy, class Cache>
+void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
 {
-    std::optional<std::vector<ElementId>> copy;
-    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
-    WithOwnOrSlotCalls(cache,
-                       [&cache, &ids](auto ownCalls) ZAVO_CACHE_FLATTEN
-                       {
-                           for (const ElementId& element : ids)
-                           {
-                               if constexpr (decltype(ownCalls)::value)
-                               {
-                                   cache.Cache::Delete(element);
-                               }
-                               else
-                               {
-                                   cache.Delete(element);
-                               }
-                           }
-                       });
+    std::optional<std::vector<ElementId>> snapshot;
+    const std::vector<ElementId>& ids = ListAsCalled<Policy>(cache, elements, snapshot);
+    WithSingleElementCalls<Policy>(cache,
+                                   [&ids](auto calls) ZAVO_CACHE_FLATTEN
+                                   {
+                                       for (const ElementId& element : ids)
+                                       {
+                                           calls.Delete(element);
+                                       }
+                                   });
 }
 
+/// Does nothing with an answer of a batch Get.
 struct IgnoreAnswer
 {
     template <class Value> void operator()(const Value& /*answer*/) const noexcept {}
 };
 
-/// The answer of Cache's single-element Get for a valid id: run in place when `OwnCalls` (the
-/// slot holds Cache's own Get), through the slot otherwise.
-template <const auto& Rules, class Cache, class OwnCalls>
-auto AnswerOf(const Cache& cache, const ElementId& element, OwnCalls /*ownCalls*/)
-{
-    if constexpr (OwnCalls::value)
-    {
-        return LookUpValid(cache.Cache::GetAll(), element, Rules.notFound);
-    }
-    else
-    {
-        return cache.Get(element);
-    }
-}
-
-/// Batch Get: invalid ids are skipped silently; every valid id gets the answer of the
-/// cache's single-element Get, as its virtual slot holds it, in `result` (a repeated id keeps
-/// its last answer). Each answer is also handed to `onAnswer`. `result` is empty, and gets
-/// room for one entry per valid id first; the room that repeated ids leave unfilled is given
-/// back. (An exception leaves `result` to be destroyed by the caller.) The ids walked are those the
-/// list held when the call began; `held`: the list may be one of the cache's own containers
-/// that the walk may change.
-/// `Rules` are those of Cache's single-element Get, so that a batch can run what that Get
-/// does with a valid id in its own loop, with the rules as constants.
-template <const auto& Rules, class Cache, class Value, class OnAnswer = IgnoreAnswer>
+/// Puts into the empty map `result` the answer of the cache's single-element Get, as its
+/// virtual slot holds it, for each valid id `elements` holds when the call begins (a repeated
+/// id keeps its last answer), and hands each answer to `onAnswer`: the returning batch Get.
+/// Invalid ids are skipped silently. `result` gets room for one entry per valid id first; the
+/// room that repeated ids leave unfilled is given back. An exception leaves `result` to be
+/// destroyed by the caller.
+template <class Policy, class Cache, class OnAnswer = IgnoreAnswer>
 void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements,
-                 ElementMap<Value>& result, OnAnswer onAnswer = {}, bool held = false)
+                 ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
 {
-    std::optional<std::vector<ElementId>> copy;
-    const std::vector<ElementId>& ids = ArgumentAsCalled(elements, held, copy);
-    const bool reserved = ReserveEmpty(
+    std::optional<std::vector<ElementId>> snapshot;
+    const std::vector<ElementId>& ids = ListAsCalled<Policy>(cache, elements, snapshot);
+    ReserveGuard reserve(
         result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
-    WithOwnOrSlotCalls(cache,
-                       [&cache, &ids, &result, &onAnswer](auto ownCalls)
-                       {
-                           for (const ElementId& element : ids)
-                           {
-                               if (!IsValidElementId(element))
-                               {
-                                   continue;
-                               }
-                               const Value answer = AnswerOf<Rules>(cache, element, ownCalls);
-                               result.insert_or_assign(element, answer);
-                               onAnswer(answer);
-                           }
-                       });
-    if (reserved)
-    {
-        ReleaseUnfilledReserve(result);
-    }
+    WithSingleElementCalls<Policy>(cache,
+                                   [&ids, &result, &onAnswer](auto calls)
+                                   {
+                                       for (const ElementId& element : ids)
+                                       {
+                                           if (!IsValidElementId(element))
+                                           {
+                                               continue;
+                                           }
+                                           const auto answer = calls.GetValid(element);
+                                           result.insert_or_assign(element, answer);
+                                           onAnswer(answer);
+                                       }
+                                   });
+    reserve.Done();
 }
 
-/// Filling batch Get: as GetEachInto, into a map built apart and then moved into `result`,
-/// so `result` may be the cache's own table: every answer is read before the table changes.
-/// When an allocation fails, `result` keeps its content. `result` keeps its maximum load
-/// factor, which the move would otherwise replace.
-template <const auto& Rules, class Cache, class Value, class OnAnswer = IgnoreAnswer>
-void GetEachReplacing(const Cache& cache, const std::vector<ElementId>& elements,
-                      ElementMap<Value>& result, OnAnswer onAnswer = {}, bool held = false)
+/// Replaces the content of `result` with what GetEachInto answers: the filling batch Get. The
+/// answers go into a map built apart and then moved into `result`, so `result` may be the
+/// cache's own table: every answer is read before the table changes. When an allocation fails,
+/// `result` keeps its content. `result` keeps its maximum load factor, which the move would
+/// otherwise replace.
+template <class Policy, class Cache, class OnAnswer = IgnoreAnswer>
+void GetEachFilling(const Cache& cache, const std::vector<ElementId>& elements,
+                    ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
 {
-    ElementMap<Value> answers;
+    ElementMap<typename Policy::Value> answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto<Rules>(cache, elements, answers, onAnswer, held);
+    GetEachInto<Policy>(cache, elements, answers, onAnswer);
     result = std::move(answers);
 }
 
-/// Reverse lookup: every element whose value equals `value`, in the map's iteration order,
-/// keys untested; nothing for the not-found value.
-template <class Value>
-std::vector<ElementId> CollectElementsWithValue(const ElementMap<Value>& map, Value value,
-                                                Value notFound)
+/// Returns every element of `table` whose value equals `value`, in the table's iteration order,
+/// keys untested: the reverse lookup. Nothing for the not-found value.
+template <class Policy>
+std::vector<ElementId> CollectElementsWithValue(const ElementMap<typename Policy::Value>& table,
+                                                typename Policy::Value value)
 {
     std::vector<ElementId> elements;
-    if (value == notFound)
+    if (value == Policy::kNotFound)
     {
         return elements;
     }
-    for (const auto& [element, stored] : map)
+    for (const auto& [element, stored] : table)
     {
         if (stored == value)
         {

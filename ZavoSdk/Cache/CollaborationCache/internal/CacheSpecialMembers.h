@@ -10,7 +10,7 @@
 namespace zavo::detail
 {
 
-/// `target = source` that leaves `target` as it was when an allocation fails. Onto a target
+/// Assigns `source` to `target`, leaving `target` as it was when an allocation fails. Onto a target
 /// with at least as many entries, of a type that copies without throwing, the map's own
 /// assignment: it reuses the target's nodes, so it allocates at most a bucket array, and that
 /// before it changes the target (the allocation tests check every failure point). Otherwise a
@@ -36,7 +36,7 @@ void SwapInCopies(Cache& target, std::tuple<Others...>& copies, std::index_seque
     ((target.*others).swap(std::get<Index>(copies)), ...);
 }
 
-/// Copy assignment of a cache: `table`, the element table, and the `others` (a cache's
+/// Copy-assigns a cache: `table`, the element table, and the `others` (a cache's
 /// further containers) together, then the platform base through WeakReferenceable's copy
 /// assignment. When an allocation fails the target keeps everything it held: the others are
 /// copied before anything changes, the table is assigned all or nothing, and the copies then
@@ -55,7 +55,7 @@ Cache& CopyAssignCache(Cache& target, const Cache& source, Table Cache::*table,
     return target;
 }
 
-/// Move assignment of a cache: the platform base through WeakReferenceable's copy
+/// Move-assigns a cache: the platform base through WeakReferenceable's copy
 /// assignment (it has no move form), then each listed map moved over; the source is left
 /// empty. Moving a cache onto itself leaves its maps unchanged.
 template <class Cache, class... Maps>

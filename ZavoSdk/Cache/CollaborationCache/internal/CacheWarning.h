@@ -12,7 +12,7 @@ struct WarningSite
     const char* function;
 };
 
-/// The site of the statement that expands this macro, in the file that expands it.
+/// Expands to the site of the statement that expands this macro, in the file that expands it.
 #define ZAVO_WARNING_SITE(functionText)                                                            \
     ::zavo::detail::WarningSite                                                                    \
     {                                                                                              \
@@ -26,8 +26,8 @@ inline constexpr const wchar_t* kCacheCoreAuthor = L"collaboration-cache-core";
 /// Author of the occupant cache's warnings.
 inline constexpr const wchar_t* kOccupancyAuthor = L"collaboration-cache-occupancy";
 
-/// One debug warning through the platform's debug-message manager, dated as every warning
-/// of this module is.
+/// Reports one debug warning through the platform's debug-message manager, dated as every
+/// warning of this module is.
 // The site comes field by field, not as a WarningSite reference: a caller that passed the
 // address of its site would build the site in memory on every call, warning or not; given
 // the fields, it loads them only on its way to this call. Marked cold for the same reason:

@@ -18,7 +18,7 @@ public:
     OwnerPtr<IElementOwnerManager> CreateElementOwnerManager() const override;
     OwnerPtr<IElementEditPrivilegeManager> CreateElementEditPrivilegeManager() const override;
     OwnerPtr<IElementOccupantManager> CreateElementOccupantManager() const override;
-    /// What the module text registry holds under `key`, neither copied nor changed.
+    /// Returns what the module text registry holds under `key`, neither copied nor changed.
     const wchar_t* FindRegisteredText(std::int64_t key) const override;
 };
 

@@ -19,17 +19,17 @@ namespace detail
 using TextTable = std::unordered_map<std::int64_t, std::wstring>;
 
 RegistryLock& TextRegistryLock() noexcept;
-/// The registry's table, or null while it holds no table (before the first text is stored,
+/// Returns the registry's table, or null while it holds no table (before the first text is stored,
 /// and after the module's teardown). Under TextRegistryLock().
 TextTable* ExistingTextRegistryTable() noexcept;
-/// The registry's table, made when there is none; throws std::bad_alloc, changing nothing,
+/// Returns the registry's table, made when there is none; throws std::bad_alloc, changing nothing,
 /// when it cannot be made. Under TextRegistryLock().
 TextTable& TextRegistryTable();
 } // namespace detail
 
 namespace detail
 {
-/// The module's one component, the one that InitializeAddin registers.
+/// Returns the module's one component, the one that InitializeAddin registers.
 CollaborationCacheComponent& TheComponent() noexcept;
 } // namespace detail
 

@@ -23,7 +23,7 @@ public:
 
     ModuleTextRegistry() = delete;
 
-    /// The text stored under `key`, or null when the key has no entry.
+    /// Returns the text stored under `key`, or null when the key has no entry.
     static const wchar_t* FindText(Key key);
 
     /// Adds an entry holding a copy of `text` when `key` has none. Otherwise replaces the
@@ -33,7 +33,7 @@ public:
     /// whole, is refused: the table is unchanged and the result is null.
     static const wchar_t* SetText(Key key, const std::wstring& text, bool overwrite);
 
-    /// Removes the entry under `key`; false when there was none.
+    /// Removes the entry under `key`; returns false when there was none.
     static bool RemoveText(Key key);
 
     /// Removes every entry.
