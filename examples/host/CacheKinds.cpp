@@ -12,25 +12,29 @@ const char* KindName(const AnyCache& cache)
                       cache);
 }
 
-std::string InWords(const std::vector<const char*>& names)
+namespace
 {
-    std::string words;
+/// `names` with `lastSeparator` before the last and ", " between the others.
+std::string Joined(const std::vector<const char*>& names, const char* lastSeparator)
+{
+    std::string joined;
     for (std::size_t index = 0; index < names.size(); ++index)
     {
-        words += index == 0 ? "" : index + 1 == names.size() ? " and " : ", ";
-        words += names[index];
+        joined += index == 0 ? "" : index + 1 == names.size() ? lastSeparator : ", ";
+        joined += names[index];
     }
-    return words;
+    return joined;
+}
+} // namespace
+
+std::string InWords(const std::vector<const char*>& names)
+{
+    return Joined(names, " and ");
 }
 
 std::string KindNames()
 {
-    std::string names;
-    for (const char* name : KindNamesWhere([](auto /*kind*/) { return true; }))
-    {
-        names += (names.empty() ? "" : ", ") + std::string(name);
-    }
-    return names;
+    return Joined(KindNamesWhere([](auto /*kind*/) { return true; }), ", ");
 }
 
 } // namespace zavo::host
