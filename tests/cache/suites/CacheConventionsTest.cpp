@@ -5,6 +5,8 @@
 #include "StartGate.h"
 #include "WarningSinks.h"
 
+#include "CollaborationCache/internal/CacheOperations.h"
+
 #include "zavo/UniqueString.h"
 #include "zavo/WeakReferenceable.h"
 
@@ -311,6 +313,52 @@ TYPED_TEST(CacheConventionsTest, BatchSetOfAChangedCopyOfTheTableStoresWhatEachS
         EXPECT_EQ(sink.warned, warned);
         EXPECT_EQ(table, expected) << argument->size();
     }
+}
+
+// On a table large enough for the batch Set to look its entries up in windows, a sink that
+// empties the table and gives back its buckets when it is warned, in the middle of a window:
+// the window's later entries are set as the single Set sets them, none through a bucket number
+// of the bucket array that is gone.
+TYPED_TEST(CacheConventionsTest, BatchSetWhoseSinkRehashesTheTableMidWindowSetsEachEntry)
+{
+    using Value = typename TypeParam::Value;
+    constexpr auto kEntries = static_cast<std::int64_t>(2 * zavo::detail::kWindowedFromEntries);
+    auto& table = this->api.GetAll();
+    ElementMap<Value> argument;
+    for (std::int64_t id = 0; id < kEntries; ++id)
+    {
+        table.emplace(ElementId(id), this->S(0));
+        argument.emplace(ElementId(id), this->S(1));
+        if (id % 29 == 0)
+        {
+            argument.emplace(ElementId(-1 - id), this->S(1)); // refused: warns
+        }
+    }
+    ElementMap<Value> expected;
+    for (const auto& [element, value] : argument)
+    {
+        if (element.AsInt64() < 0)
+        {
+            expected.clear();
+        }
+        else
+        {
+            expected.insert_or_assign(element, value);
+        }
+    }
+    struct RehashingSink final : ScopedWarningSink
+    {
+        explicit RehashingSink(ElementMap<Value>& table) : table(table) {}
+        void OnDebugWarning(const DebugWarning& /*warning*/) override
+        {
+            table.clear();
+            table.rehash(0);
+        }
+        ElementMap<Value>& table;
+    };
+    RehashingSink sink(table);
+    this->api.Set(argument);
+    EXPECT_EQ(table, expected);
 }
 
 TYPED_TEST(CacheConventionsTest, DeleteRemovesEntriesAndIgnoresMissingOrInvalidIds)

@@ -8,7 +8,9 @@
 #include "zavo/ElementIdHash.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -177,10 +179,26 @@ bool IsReferenceToStorage(const Argument& argument, const Storage& storage) noex
            static_cast<const void*>(std::addressof(storage));
 }
 
+/// Returns a copy of the `count` entries of a map from `first` on, in its iteration order, as a
+/// list, for a batch form whose walk may change or free the map. Built from the count, not from
+/// the iterator range, which would walk the entries twice.
+template <class Iterator> auto SnapshotOfEntries(Iterator first, std::size_t count)
+{
+    using Entry = typename std::iterator_traits<Iterator>::value_type;
+    std::vector<
+        std::pair<std::remove_const_t<typename Entry::first_type>, typename Entry::second_type>>
+        entries;
+    entries.reserve(count);
+    for (; entries.size() < count; ++first)
+    {
+        entries.emplace_back(*first);
+    }
+    return entries;
+}
+
 /// Returns a copy of what `argument` holds, in its iteration order, for a batch form whose walk
-/// may change or free `argument`: a list's copy, or a map's entries as a list. Built from the
-/// size, not from the iterator range, which would walk a map twice. Always inlined, as
-/// OwnCalls::Set is.
+/// may change or free `argument`: a list's copy, or a map's entries as a list. Always inlined,
+/// as OwnCalls::Set is.
 template <class Container> [[gnu::always_inline]] inline auto SnapshotOf(const Container& argument)
 {
     if constexpr (std::is_same_v<Container, std::vector<ElementId>>)
@@ -189,14 +207,7 @@ template <class Container> [[gnu::always_inline]] inline auto SnapshotOf(const C
     }
     else
     {
-        std::vector<std::pair<typename Container::key_type, typename Container::mapped_type>>
-            entries;
-        entries.reserve(argument.size());
-        for (const auto& entry : argument)
-        {
-            entries.emplace_back(entry);
-        }
-        return entries;
+        return SnapshotOfEntries(argument.begin(), argument.size());
     }
 }
 
@@ -221,6 +232,91 @@ const std::vector<ElementId>& ListAsCalled(const Cache& cache,
     return elements;
 }
 
+/// Batch loops of an object of a cache's own class over a table of at least this many entries
+/// look their ids up in windows (ForEachInWindows); over a smaller one, which the processor's
+/// caches hold, a window costs more than the waits it saves (see "Decisions" in
+/// docs/performance.md).
+inline constexpr std::size_t kWindowedFromEntries = std::size_t{1} << 14U;
+
+/// The ids a window looks up together: as many bucket reads as the processor can have under
+/// way at once, about.
+inline constexpr std::size_t kWindowIds = 32;
+
+/// The bucket of the table in which a window found a step's id, and the table's bucket count
+/// then: the bucket holds the id's entry, if any, as long as the table has that many buckets.
+struct WindowBucket
+{
+    std::size_t bucket;
+    std::size_t bucketCount;
+};
+
+/// What a step outside a window knows of its id's bucket: nothing.
+struct NoBucket
+{
+};
+
+/// The id of an item a batch walks: an id of a list, or an entry's key.
+inline const ElementId& IdOf(const ElementId& element) noexcept
+{
+    return element;
+}
+template <class Entry> const ElementId& IdOf(const Entry& entry) noexcept
+{
+    return entry.first;
+}
+
+/// Returns the entry of `table` under `element`, looked for in `bucket` alone, which must be
+/// the bucket `table.bucket(element)` answers; null when there is none.
+template <class Map>
+auto FindInBucket(Map& table, std::size_t bucket, const ElementId& element)
+    -> decltype(std::addressof(*table.begin(bucket)))
+{
+    for (auto entry = table.begin(bucket), end = table.end(bucket); entry != end; ++entry)
+    {
+        if (entry->first == element)
+        {
+            return std::addressof(*entry);
+        }
+    }
+    return nullptr;
+}
+
+/// Calls `step(item, WindowBucket)` for each item of `items` in order, looking the items' ids
+/// up in `table` kWindowIds at a time: first the bucket of each id, then the first entry of each
+/// bucket brought towards the processor (its slot read, its node prefetched), then the steps;
+/// so the misses of a window's lookups overlap instead of following one another. A step may
+/// change `table`: it checks its WindowBucket against the table's bucket count before it uses
+/// the number, and the next window's buckets are computed from the table as it is then.
+/// Allocates nothing.
+template <class Map, class Items, class Step>
+void ForEachInWindows(const Map& table, const Items& items, Step&& step)
+{
+    std::array<std::size_t, kWindowIds> buckets{};
+    auto next = items.begin();
+    const auto end = items.end();
+    while (next != end)
+    {
+        const std::size_t bucketCount = table.bucket_count();
+        std::size_t count = 0;
+        for (auto item = next; count < kWindowIds && item != end; ++item, ++count)
+        {
+            buckets[count] = table.bucket(IdOf(*item));
+        }
+        for (std::size_t index = 0; index < count; ++index)
+        {
+            const auto first = table.begin(buckets[index]);
+            if (first != table.end(buckets[index]))
+            {
+                ZAVO_CACHE_PREFETCH(std::addressof(*first));
+            }
+        }
+        for (std::size_t index = 0; index < count; ++index, ++next)
+        {
+            step(*next, WindowBucket{buckets[index], bucketCount});
+        }
+    }
+}
+
 /// Makes Cache's own single-element calls, qualified so that they inline: what the virtual
 /// slots of an object that is exactly a Cache hold. Set and Get run in place what Cache's Set
 /// does with a storable entry and its Get with a valid id. Set is always inlined (see
@@ -231,11 +327,41 @@ template <class Policy, class Cache> struct OwnCalls
     using Class = std::remove_const_t<Cache>;
     Cache& cache;
 
+    /// Calls `step(item, where)` for each item of `items` in order: in windows over a large
+    /// table, `where` the item's WindowBucket; one by one over a small one, `where` NoBucket.
+    template <class Items, class Step> void ForEach(const Items& items, Step&& step) const
+    {
+        const auto& table = cache.Class::GetAll();
+        if (table.size() >= kWindowedFromEntries)
+        {
+            ForEachInWindows(table, items, step);
+            return;
+        }
+        for (const auto& item : items)
+        {
+            step(item, NoBucket{});
+        }
+    }
+
+    template <class Where>
     [[gnu::always_inline]] void Set(ElementMap<Value>& table, const ElementId& element,
-                                    const Value& value) const
+                                    const Value& value, const Where& where) const
     {
         if (IsStorable<Policy>(element, value)) [[likely]]
         {
+            if constexpr (std::is_same_v<Where, WindowBucket>)
+            {
+                // An insertion by an earlier step, or a sink it warned, may have rehashed the
+                // table since the window computed the bucket.
+                if (where.bucketCount == table.bucket_count())
+                {
+                    if (auto* entry = FindInBucket(table, where.bucket, element))
+                    {
+                        entry->second = value;
+                        return;
+                    }
+                }
+            }
             table.insert_or_assign(element, value);
         }
         else
@@ -243,10 +369,20 @@ template <class Policy, class Cache> struct OwnCalls
             cache.Class::Set(element, value);
         }
     }
-    void Delete(const ElementId& element) const { cache.Class::Delete(element); }
-    Value GetValid(const ElementId& element) const
+    template <class Where> void Delete(const ElementId& element, const Where& /*where*/) const
+    {
+        cache.Class::Delete(element);
+    }
+    Value GetValid(const ElementId& element, NoBucket /*where*/) const
     {
         return LookUpValid(cache.Class::GetAll(), element, Policy::kNotFound);
+    }
+    Value GetValid(const ElementId& element, const WindowBucket& where) const
+    {
+        // A batch Get of the class itself calls nothing outside the module and changes no
+        // table: the window's bucket holds.
+        const auto* entry = FindInBucket(cache.Class::GetAll(), where.bucket, element);
+        return entry == nullptr ? Policy::kNotFound : entry->second;
     }
 };
 
@@ -257,12 +393,26 @@ template <class Policy, class Cache> struct SlotCalls
     using Value = typename Policy::Value;
     Cache& cache;
 
-    void Set(ElementMap<Value>& /*table*/, const ElementId& element, const Value& value) const
+    /// Calls `step(item, NoBucket)` for each item of `items` in order: an override is called
+    /// with each id in turn, and is no lookup of the module's to overlap.
+    template <class Items, class Step> void ForEach(const Items& items, Step&& step) const
+    {
+        for (const auto& item : items)
+        {
+            step(item, NoBucket{});
+        }
+    }
+
+    void Set(ElementMap<Value>& /*table*/, const ElementId& element, const Value& value,
+             NoBucket /*where*/) const
     {
         cache.Set(element, value);
     }
-    void Delete(const ElementId& element) const { cache.Delete(element); }
-    Value GetValid(const ElementId& element) const { return cache.Get(element); }
+    void Delete(const ElementId& element, NoBucket /*where*/) const { cache.Delete(element); }
+    Value GetValid(const ElementId& element, NoBucket /*where*/) const
+    {
+        return cache.Get(element);
+    }
 };
 
 /// Calls `loop(calls)` once, with `calls` the single-element calls as the virtual slots of
@@ -286,14 +436,13 @@ void WithSingleElementCalls(Cache& cache, Loop&& loop)
 template <class Policy, class Cache, class Entries>
 void SetEntries(Cache& cache, ElementMap<typename Policy::Value>& table, const Entries& entries)
 {
-    WithSingleElementCalls<Policy>(cache,
-                                   [&table, &entries](auto calls)
-                                   {
-                                       for (const auto& [element, value] : entries)
-                                       {
-                                           calls.Set(table, element, value);
-                                       }
-                                   });
+    WithSingleElementCalls<Policy>(
+        cache,
+        [&table, &entries](auto calls)
+        {
+            calls.ForEach(entries, [&table, &calls](const auto& entry, const auto& where)
+                          { calls.Set(table, entry.first, entry.second, where); });
+        });
 }
 
 /// Calls the cache's single-element Set, as its virtual slot holds it, for each entry `values`
@@ -310,6 +459,22 @@ void SetEach(Cache& cache, ElementMap<typename Policy::Value>& table,
     {
         // The single Set, an override of it or a warning sink may change the table under the
         // walk. It is not empty, so there is no reserve to make.
+        if (IsExactlyOfClass(cache))
+        {
+            // An entry set to the value it holds changes nothing; the first entry the single
+            // Set refuses warns, and from there on the entries are set from a copy.
+            const auto refused = std::find_if(
+                values.begin(), values.end(),
+                [](const auto& entry) { return !IsStorable<Policy>(entry.first, entry.second); });
+            if (refused != values.end())
+            {
+                SetEntries<Policy>(
+                    cache, table,
+                    SnapshotOfEntries(
+                        refused, static_cast<std::size_t>(std::distance(refused, values.end()))));
+            }
+            return;
+        }
         SetEntries<Policy>(cache, table, SnapshotOf(values));
         return;
     }
@@ -325,14 +490,13 @@ void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
 {
     std::optional<std::vector<ElementId>> snapshot;
     const std::vector<ElementId>& ids = ListAsCalled<Policy>(cache, elements, snapshot);
-    WithSingleElementCalls<Policy>(cache,
-                                   [&ids](auto calls) ZAVO_CACHE_FLATTEN
-                                   {
-                                       for (const ElementId& element : ids)
-                                       {
-                                           calls.Delete(element);
-                                       }
-                                   });
+    WithSingleElementCalls<Policy>(
+        cache,
+        [&ids](auto calls) ZAVO_CACHE_FLATTEN
+        {
+            calls.ForEach(ids, [&calls](const ElementId& element, const auto& where)
+                          { calls.Delete(element, where); });
+        });
 }
 
 /// Does nothing with an answer of a batch Get.
@@ -344,31 +508,36 @@ struct IgnoreAnswer
 /// Puts into the empty map `result` the answer of the cache's single-element Get, as its
 /// virtual slot holds it, for each valid id `elements` holds when the call begins (a repeated
 /// id keeps its last answer), and hands each answer to `onAnswer`: the returning batch Get.
-/// Invalid ids are skipped silently. `result` gets room for one entry per valid id first; the
-/// room that repeated ids leave unfilled is given back. An exception leaves `result` to be
-/// destroyed by the caller.
+/// Invalid ids are skipped silently. `result` gets room first for one entry per valid id, up to
+/// the entries the cache's own table holds; the room that repeated ids leave unfilled is given
+/// back. An exception leaves `result` to be destroyed by the caller.
 template <class Policy, class Cache, class OnAnswer = IgnoreAnswer>
 void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements,
                  ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
 {
     std::optional<std::vector<ElementId>> snapshot;
     const std::vector<ElementId>& ids = ListAsCalled<Policy>(cache, elements, snapshot);
+    // A list that repeats its ids, or lists many the cache lacks, grows the result as it goes.
     ReserveGuard reserve(
-        result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
-    WithSingleElementCalls<Policy>(cache,
-                                   [&ids, &result, &onAnswer](auto calls)
-                                   {
-                                       for (const ElementId& element : ids)
-                                       {
-                                           if (!IsValidElementId(element))
-                                           {
-                                               continue;
-                                           }
-                                           const auto answer = calls.GetValid(element);
-                                           result.insert_or_assign(element, answer);
-                                           onAnswer(answer);
-                                       }
-                                   });
+        result,
+        std::min(static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)),
+                 cache.Cache::GetAll().size()));
+    WithSingleElementCalls<Policy>(
+        cache,
+        [&ids, &result, &onAnswer](auto calls)
+        {
+            calls.ForEach(ids,
+                          [&calls, &result, &onAnswer](const ElementId& element, const auto& where)
+                          {
+                              if (!IsValidElementId(element))
+                              {
+                                  return;
+                              }
+                              const auto answer = calls.GetValid(element, where);
+                              result.insert_or_assign(element, answer);
+                              onAnswer(answer);
+                          });
+        });
     reserve.Done();
 }
 

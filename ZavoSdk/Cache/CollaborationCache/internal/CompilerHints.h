@@ -8,3 +8,11 @@
 #else
 #define ZAVO_CACHE_FLATTEN
 #endif
+
+/// Starts bringing the cache line at `address` towards the processor, without waiting for it
+/// and without a fault where nothing is mapped; nothing where the compiler has no such hint.
+#if defined(__GNUC__)
+#define ZAVO_CACHE_PREFETCH(address) __builtin_prefetch(address)
+#else
+#define ZAVO_CACHE_PREFETCH(address) static_cast<void>(address)
+#endif
