@@ -151,10 +151,53 @@ template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables
                               release)}}};
 }
 
-/// AddFamily, with the batch cases' minimum time when the run sets one.
-void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase make)
+/// A filling batch Get of the version cache holding one entry, of a list that is that entry's id
+/// as many times as the case's size, into a new map, beside the bare loop: both answer with one
+/// entry, and the peak heap counters show what each held to get there.
+PairedCase OneIdRepeated(Workload& workload)
 {
-    auto* family = AddFamily(name, sizes, sizes.largestBatch, std::move(make));
+    const ElementId id = workload.Ids().front();
+    auto cache = std::make_shared<ElementVersionManager>();
+    cache->Set(id, VersionOf(id));
+    const auto map = std::make_shared<const ElementMap<int>>(cache->GetAll());
+    const auto list = std::make_shared<const std::vector<ElementId>>(workload.Size(), id);
+    auto fresh = [] { return ElementMap<int>(); };
+    auto release = [](ElementMap<int>& result) { ElementMap<int>().swap(result); };
+    return {static_cast<double>(workload.Size()),
+            {{run::kModule,
+              Once(
+                  fresh,
+                  [cache, list](ElementMap<int>& result)
+                  { Opaque(static_cast<IElementVersionManager&>(*cache)).Get(*list, result); },
+                  release)},
+             {run::kBare, Once(
+                              fresh,
+                              [map, list](ElementMap<int>& result) {
+                                  KeepScalar(BareGetInto(*map, *list, result,
+                                                         kNotFound<IElementVersionManager>));
+                              },
+                              release)}}};
+}
+
+/// Whether a batch family also runs at the run's large size (SuiteSizes::largeBatch).
+enum class AtLargeBatch
+{
+    No,
+    Yes
+};
+
+/// AddFamily, with the batch cases' minimum time when the run sets one.
+void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase make,
+                    AtLargeBatch atLarge = AtLargeBatch::No)
+{
+    SuiteSizes covered = sizes;
+    std::int64_t largest = sizes.largestBatch;
+    if (atLarge == AtLargeBatch::Yes && sizes.largeBatch > largest)
+    {
+        covered.sizes.push_back(sizes.largeBatch);
+        largest = sizes.largeBatch;
+    }
+    auto* family = AddFamily(name, covered, largest, std::move(make));
     if (family != nullptr && sizes.batchMinSeconds > 0)
     {
         family->MinTime(sizes.batchMinSeconds);
@@ -228,65 +271,76 @@ void RegisterBatchCases(const SuiteSizes& sizes)
     RegisterOneIdAmongLockGroups("batch.delete.one_id.edit_privilege_cache_with_lock_groups",
                                  groups, false);
     AddBatchFamily("batch.set.into_empty_cache", sizes, &SetIntoEmpty);
-    AddBatchFamily("batch.set.replacing_every_entry", sizes,
-                   [](Workload& workload)
-                   {
-                       const ElementMap<long long>& source = workload.OtherOwnerMap();
-                       return OnStandingTable(
-                           workload, workload.ScratchOwners(),
-                           [&source](IElementOwnerManager& cache) { cache.Set(source); },
-                           [&source](ElementMap<long long>& map)
-                           {
-                               for (const auto& [element, owner] : source)
-                               {
-                                   map.insert_or_assign(element, owner);
-                               }
-                           },
-                           kLeave);
-                   });
-    AddBatchFamily("batch.delete.every_entry", sizes,
-                   [](Workload& workload)
-                   {
-                       const std::vector<ElementId>& list = workload.ShuffledIds();
-                       const std::vector<ElementId>& ids = workload.Ids();
-                       return OnStandingTable(
-                           workload, workload.ScratchOwners(),
-                           [&list](IElementOwnerManager& cache) { cache.Delete(list); },
-                           [&list](ElementMap<long long>& map)
-                           {
-                               for (const ElementId& id : list)
-                               {
-                                   map.erase(id);
-                               }
-                           },
-                           [&ids](ElementMap<long long>& map)
-                           {
-                               for (const ElementId& id : ids)
-                               {
-                                   map.insert_or_assign(id, OwnerOf(id));
-                               }
-                           });
-                   });
-    AddBatchFamily("batch.get.returning.owner_cache", sizes,
-                   [](Workload& workload)
-                   {
-                       const std::vector<ElementId>& list = workload.ShuffledIds();
-                       return OnStandingTable(
-                           workload, workload.Owners(),
-                           [&list](IElementOwnerManager& cache) { KeepObject(cache.Get(list)); },
-                           [&list](ElementMap<long long>& map)
-                           {
-                               ElementMap<long long> result;
-                               BareGetInto(map, list, result, -1LL);
-                               KeepObject(result);
-                           },
-                           kLeave);
-                   });
-    AddBatchFamily("batch.get.filling.version_cache", sizes,
-                   [](Workload& workload) { return FillingGet(workload, workload.Versions()); });
-    AddBatchFamily("batch.get.answering.edit_privilege_cache", sizes,
-                   [](Workload& workload)
-                   { return FillingGet(workload, workload.EditPrivileges()); });
+    AddBatchFamily(
+        "batch.set.replacing_every_entry", sizes,
+        [](Workload& workload)
+        {
+            const ElementMap<long long>& source = workload.OtherOwnerMap();
+            return OnStandingTable(
+                workload, workload.ScratchOwners(),
+                [&source](IElementOwnerManager& cache) { cache.Set(source); },
+                [&source](ElementMap<long long>& map)
+                {
+                    for (const auto& [element, owner] : source)
+                    {
+                        map.insert_or_assign(element, owner);
+                    }
+                },
+                kLeave);
+        },
+        AtLargeBatch::Yes);
+    AddBatchFamily(
+        "batch.delete.every_entry", sizes,
+        [](Workload& workload)
+        {
+            const std::vector<ElementId>& list = workload.ShuffledIds();
+            const std::vector<ElementId>& ids = workload.Ids();
+            return OnStandingTable(
+                workload, workload.ScratchOwners(),
+                [&list](IElementOwnerManager& cache) { cache.Delete(list); },
+                [&list](ElementMap<long long>& map)
+                {
+                    for (const ElementId& id : list)
+                    {
+                        map.erase(id);
+                    }
+                },
+                [&ids](ElementMap<long long>& map)
+                {
+                    for (const ElementId& id : ids)
+                    {
+                        map.insert_or_assign(id, OwnerOf(id));
+                    }
+                });
+        },
+        AtLargeBatch::Yes);
+    AddBatchFamily(
+        "batch.get.returning.owner_cache", sizes,
+        [](Workload& workload)
+        {
+            const std::vector<ElementId>& list = workload.ShuffledIds();
+            return OnStandingTable(
+                workload, workload.Owners(),
+                [&list](IElementOwnerManager& cache) { KeepObject(cache.Get(list)); },
+                [&list](ElementMap<long long>& map)
+                {
+                    ElementMap<long long> result;
+                    BareGetInto(map, list, result, -1LL);
+                    KeepObject(result);
+                },
+                kLeave);
+        },
+        AtLargeBatch::Yes);
+    AddBatchFamily(
+        "batch.get.filling.version_cache", sizes,
+        [](Workload& workload) { return FillingGet(workload, workload.Versions()); },
+        AtLargeBatch::Yes);
+    AddBatchFamily("batch.get.filling.one_id_repeated.version_cache", sizes, &OneIdRepeated,
+                   AtLargeBatch::Yes);
+    AddBatchFamily(
+        "batch.get.answering.edit_privilege_cache", sizes,
+        [](Workload& workload) { return FillingGet(workload, workload.EditPrivileges()); },
+        AtLargeBatch::Yes);
 }
 
 } // namespace zavo::bench

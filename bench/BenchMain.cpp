@@ -7,6 +7,8 @@
 //                                  (default 1000000)
 //   --zavo_batch_min_time=S        the least module time, in seconds, of each batch case,
 //                                  also when --benchmark_min_time is shorter (default: none)
+//   --zavo_large_batch=N           the size at which the batch families with a target at
+//                                  large tables also run; 0 leaves it out (default 10000000)
 // Without --benchmark_filter it runs kDefaultCases: every case but the opt-in families.
 
 #include "PairedRuns.h"
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
     {
         benchmark::SetBenchmarkFilter(kDefaultCases);
     }
-    zavo::bench::SuiteSizes sizes{{1000, 100000, 1000000}, 1000000, 1000000};
+    zavo::bench::SuiteSizes sizes{{1000, 100000, 1000000}, 1000000, 1000000, 0, 10000000};
     int kept = 1;
     for (int index = 1; index < argc; ++index)
     {
@@ -86,6 +88,10 @@ int main(int argc, char** argv)
         else if (TakeFlag(argv[index], "--zavo_batch_min_time", value))
         {
             sizes.batchMinSeconds = std::stod(value);
+        }
+        else if (TakeFlag(argv[index], "--zavo_large_batch", value))
+        {
+            sizes.largeBatch = std::stoll(value);
         }
         else
         {

@@ -37,6 +37,7 @@ struct Tally
     double secondsOfRound = 0;
     std::int64_t warnings = 0;
     std::int64_t allocations = 0;
+    std::int64_t peakHeapBytes = 0;
     std::vector<double> moduleOverThis;
 };
 
@@ -62,7 +63,9 @@ void RunPaired(benchmark::State& state, double operations, const std::vector<Run
         const std::int64_t warningsBefore = WarningsSoFar();
         testing::AllocationWatch watch;
         runs[index].block();
-        tallies[index].allocations = watch.Stop().allocations;
+        const testing::AllocationTally& watched = watch.Stop();
+        tallies[index].allocations = watched.allocations;
+        tallies[index].peakHeapBytes = watched.peakHeapBytes;
         tallies[index].warnings += WarningsSoFar() - warningsBefore;
     }
     for (auto _ : state)
@@ -107,6 +110,7 @@ void RunPaired(benchmark::State& state, double operations, const std::vector<Run
         const Tally& tally = tallies[index];
         state.counters[run.name + "_ns"] = tally.seconds * 1e9 / count;
         state.counters[run.name + "_allocs"] = static_cast<double>(tally.allocations) / operations;
+        state.counters[run.name + "_peak_heap_bytes"] = static_cast<double>(tally.peakHeapBytes);
         if (index > 0 && !tally.moduleOverThis.empty())
         {
             state.counters[runs.front().name + "/" + run.name] = Median(tally.moduleOverThis);

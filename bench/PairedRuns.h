@@ -53,7 +53,8 @@ inline constexpr const char* kAbsl = "absl";        // absl::flat_hash_map
 /// Runs one round per iteration: as many passes as there are runs, each pass running every
 /// run once and each starting with the next run in turn. The benchmark's time is the
 /// module's; items are its operations; counters give each run's nanoseconds per
-/// operation ("<run>_ns"), allocations per operation ("<run>_allocs"), the module's warnings
+/// operation ("<run>_ns"), allocations per operation ("<run>_allocs"), the most heap bytes one
+/// block held at once ("<run>_peak_heap_bytes"), the module's warnings
 /// per operation ("warnings"), and "module/<run>": the median, over the rounds, of the module's
 /// time over that run's. `operations` is one block's count.
 void RunPaired(benchmark::State& state, double operations, const std::vector<Run>& runs);

@@ -26,13 +26,31 @@ PairedCase SetOfOwnTable(Workload& workload)
     CacheTables<IElementOwnerManager>& tables = workload.Owners();
     IElementOwnerManager& cache = Opaque(*tables.module);
     const ElementMap<long long>& equal = workload.OwnerMap();
-    // Neither run changes the table: every entry is set to the value it has.
+    const ElementMap<long long>& bare = tables.bare;
+    // Neither run changes the table: every entry is set to the value it has. The bare run is
+    // the least such a Set must do: a walk over the table that tests each entry's id.
     return {static_cast<double>(workload.Size()),
             {{run::kModule,
               [&cache]
               {
                   return TimeOnce(
                       NoPreparation, [&cache](Nothing) { cache.Set(cache.GetAll()); }, NoCleanUp);
+              }},
+             {run::kBare,
+              [&bare]
+              {
+                  return TimeOnce(
+                      NoPreparation,
+                      [&bare](Nothing)
+                      {
+                          std::size_t invalid = 0;
+                          for (const auto& entry : bare)
+                          {
+                              invalid += entry.first.AsInt64() < 0 ? 1 : 0;
+                          }
+                          KeepScalar(invalid);
+                      },
+                      NoCleanUp);
               }},
              {"equal_table", [&cache, &equal]
               {

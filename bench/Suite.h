@@ -18,13 +18,15 @@ namespace zavo::bench
 
 /// The table sizes of this run; the batch cases, which build and walk whole tables in every
 /// block, run only up to `largestBatch`, each for at least `batchMinSeconds` of module time
-/// (0: the run's minimum time).
+/// (0: the run's minimum time). The batch families with a target at tables larger than the
+/// processor's caches also run at `largeBatch` entries (0: not).
 struct SuiteSizes
 {
     std::vector<std::int64_t> sizes;
     std::int64_t largestBatch;
     std::int64_t memoryEntries;
     double batchMinSeconds = 0;
+    std::int64_t largeBatch = 0;
 };
 
 /// The case's work on the workload of its arguments: returns the runs to pair and the

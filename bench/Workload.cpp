@@ -13,6 +13,8 @@ namespace
 
 constexpr std::size_t kMaxAbsentIds = std::size_t{1} << 20U;
 constexpr std::size_t kInvalidIds = 1024;
+// Workloads up to this size are kept together; a larger one is kept alone among the large.
+constexpr std::size_t kLargestKeptBeside = 1'000'000;
 
 // A fixed seed per id kind and size: every run and every case sees the same ids.
 std::mt19937_64 RandomFor(IdKind kind, std::size_t size)
@@ -251,7 +253,15 @@ AbslMap& Workload::AbslOwners()
 
 Workload& Workload::Get(IdKind kind, std::size_t size)
 {
-    std::unique_ptr<Workload>& workload = Workloads()[{kind, size}];
+    auto& workloads = Workloads();
+    if (size > kLargestKeptBeside && !workloads.contains({kind, size}))
+    {
+        // Two workloads of 10^7 entries, with every table their cases make, would hold some
+        // 11 GB: a large one replaces the other large ones.
+        std::erase_if(workloads,
+                      [](const auto& entry) { return entry.first.second > kLargestKeptBeside; });
+    }
+    std::unique_ptr<Workload>& workload = workloads[{kind, size}];
     if (!workload)
     {
         workload = std::make_unique<Workload>(kind, size);

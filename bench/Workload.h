@@ -107,7 +107,8 @@ public:
 #endif
 
     /// The workload of this kind and size, made on first use and kept for the whole run:
-    /// with random interleaving any case may come next.
+    /// with random interleaving any case may come next. Of the workloads above 1,000,000
+    /// entries only the last one asked for is kept, for memory's sake.
     static Workload& Get(IdKind kind, std::size_t size);
 
 private:

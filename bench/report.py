@@ -49,9 +49,29 @@ TARGETS = {
     "batch.get.returning.owner_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.filling.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.get.answering.edit_privilege_cache": ("module/bare", "<=", 1.05, "bare loop"),
+    "batch.get.filling.one_id_repeated.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "reverse_lookup.owner_cache": ("module/bare", "<=", 1.02, "bare range-for"),
     "reverse_lookup.occupant_cache": ("module/bare", "<=", 1.02, "bare range-for"),
 }
+# From a table size up, a lower limit for a family of TARGETS: where the batch loops overlap
+# their lookups, at tables larger than the processor's caches.
+LARGE_TABLE_TARGETS = {
+    "batch.set.replacing_every_entry": (1_000_000, 0.70),
+    "batch.delete.every_entry": (1_000_000, 0.60),
+    "batch.get.returning.owner_cache": (1_000_000, 0.60),
+    "batch.get.filling.version_cache": (1_000_000, 0.60),
+    "batch.get.answering.edit_privilege_cache": (1_000_000, 0.60),
+}
+
+
+def limit_at(family, size):
+    """The limit of `family`'s target at `size` entries."""
+    limit = TARGETS[family][2]
+    if family in LARGE_TABLE_TARGETS and size >= LARGE_TABLE_TARGETS[family][0]:
+        limit = LARGE_TABLE_TARGETS[family][1]
+    return limit
+
+
 # Memory per entry at the memory cases' size: requested bytes equal to the bare map's, heap
 # bytes at most this.
 MEMORY_HEAP_LIMIT = 44.0
@@ -222,8 +242,9 @@ def target_table(rows, summary):
         "| operation | n | module/floor | module/bare | over the processes | target | |",
         "|---|---:|---:|---:|---:|---|---|",
     ]
-    for family, (counter, comparison, limit, against) in TARGETS.items():
+    for family, (counter, comparison, _, against) in TARGETS.items():
         for size in sizes_of(rows, family):
+            limit = limit_at(family, size)
             cells = []
             worst = None
             spreads = [spread_of(rows, family, size, kind, counter) for kind in (0, 1)]
@@ -363,7 +384,8 @@ def plot_ratios(rows, path):
             plot_lines(axis, sizes, lambda s, k, f=family: value(rows, f, s, k, counter),
                        colours(index % 10), family,
                        lambda s, k, f=family: spread_of(rows, f, s, k, counter))
-        for limit in sorted({TARGETS[family][2] for family in families}):
+        for limit in sorted({TARGETS[family][2] for family in families} |
+                            {LARGE_TABLE_TARGETS[f][1] for f in families if f in LARGE_TABLE_TARGETS}):
             axis.axhline(limit, color="black", linewidth=0.8)
         axis.axhline(1.0, color="grey", linewidth=0.5, linestyle=":")
         size_axis(axis, sizes)

@@ -138,6 +138,8 @@ void Count(bool isAllocation, void* block, std::size_t alignment, std::size_t si
         ++t_watch.tally.allocations;
         t_watch.tally.requestedBytes += static_cast<std::int64_t>(size);
         t_watch.tally.heapBytes += heapBytes;
+        t_watch.tally.peakHeapBytes =
+            std::max(t_watch.tally.peakHeapBytes, t_watch.tally.LiveHeapBytes());
     }
     else
     {

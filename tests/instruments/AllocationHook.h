@@ -76,6 +76,8 @@ struct AllocationTally
     /// Frees through an unsized operator delete, whose requested size is unknown; the net
     /// requested bytes are exact only while this stays 0.
     std::int64_t unsizedFrees = 0;
+    /// The most heap bytes live at once, of the blocks allocated while watched.
+    std::int64_t peakHeapBytes = 0;
 
     std::int64_t LiveBlocks() const { return allocations - frees; }
     std::int64_t LiveRequestedBytes() const { return requestedBytes - freedRequestedBytes; }
