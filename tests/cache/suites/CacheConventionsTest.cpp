@@ -315,14 +315,16 @@ TYPED_TEST(CacheConventionsTest, BatchSetOfAChangedCopyOfTheTableStoresWhatEachS
     }
 }
 
-// On a table large enough for the batch Set to look its entries up in windows, a sink that
-// empties the table and gives back its buckets when it is warned, in the middle of a window:
-// the window's later entries are set as the single Set sets them, none through a bucket number
-// of the bucket array that is gone.
+// On a table large enough for the batch loops to look their ids up in windows, a sink that
+// empties the table and gives back its buckets whenever the batch Set warns: each later entry
+// is set as the single Set sets it, none through a bucket number of the bucket array that is
+// gone. (A Set that kept a window's bucket numbers across the warning crashed here.)
 TYPED_TEST(CacheConventionsTest, BatchSetWhoseSinkRehashesTheTableMidWindowSetsEachEntry)
 {
     using Value = typename TypeParam::Value;
-    constexpr auto kEntries = static_cast<std::int64_t>(2 * zavo::detail::kWindowedFromEntries);
+    constexpr auto kEntries =
+        static_cast<std::int64_t>(2 * std::max(zavo::detail::kWindowedGetFromEntries,
+                                               zavo::detail::kWindowedDeleteFromEntries));
     auto& table = this->api.GetAll();
     ElementMap<Value> argument;
     for (std::int64_t id = 0; id < kEntries; ++id)

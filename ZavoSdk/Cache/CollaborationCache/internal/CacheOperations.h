@@ -222,38 +222,29 @@ const std::vector<ElementId>& IdsToWalk(const Cache& cache, const std::vector<El
     return elements;
 }
 
-/// Batch loops of an object of a cache's own class over a table of at least this many entries
-/// look their ids up in windows (ForEachInWindows); over a smaller one, which the processor's
-/// caches hold, a window costs more than the waits it saves (see "Decisions" in
-/// docs/performance.md).
-inline constexpr std::size_t kWindowedFromEntries = std::size_t{1} << 14U;
+/// The batch Get and Delete of an object of a cache's own class look their ids up in windows
+/// (ForEachInWindows) over a table of at least these many entries; over a smaller one a window
+/// costs more than the waits it saves. Get's steps look in the window's bucket alone and gain
+/// from 1,000 entries up; Delete's erase finds its entry again, and gains only once the table
+/// outgrows the processor's nearer caches (see "Decisions" in docs/performance.md).
+inline constexpr std::size_t kWindowedGetFromEntries = std::size_t{1} << 9U;
+inline constexpr std::size_t kWindowedDeleteFromEntries = std::size_t{1} << 14U;
 
 /// The ids a window looks up together: as many bucket reads as the processor can have under
 /// way at once, about.
 inline constexpr std::size_t kWindowIds = 32;
 
-/// The bucket of the table in which a window found a step's id, and the table's bucket count
-/// then: the bucket holds the id's entry, if any, as long as the table has that many buckets.
+/// The bucket of the table in which a window found a step's id: it holds the id's entry, if
+/// any, as long as the table is not rehashed.
 struct WindowBucket
 {
     std::size_t bucket;
-    std::size_t bucketCount;
 };
 
 /// What a step outside a window knows of its id's bucket: nothing.
 struct NoBucket
 {
 };
-
-/// The id of an item a batch walks: an id of a list, or an entry's key.
-inline const ElementId& IdOf(const ElementId& element) noexcept
-{
-    return element;
-}
-template <class Entry> const ElementId& IdOf(const Entry& entry) noexcept
-{
-    return entry.first;
-}
 
 /// Returns the entry of `table` under `element`, looked for in `bucket` alone, which must be
 /// the bucket `table.bucket(element)` answers; null when there is none.
@@ -271,26 +262,25 @@ auto FindInBucket(Map& table, std::size_t bucket, const ElementId& element)
     return nullptr;
 }
 
-/// Calls `step(item, WindowBucket)` for each item of `items` in order, looking the items' ids
-/// up in `table` kWindowIds at a time: first the bucket of each id, then the first entry of each
-/// bucket brought towards the processor (its slot read, its node prefetched), then the steps;
-/// so the misses of a window's lookups overlap instead of following one another. A step may
-/// change `table`: it checks its WindowBucket against the table's bucket count before it uses
-/// the number, and the next window's buckets are computed from the table as it is then.
-/// Allocates nothing.
-template <class Map, class Items, class Step>
-void ForEachInWindows(const Map& table, const Items& items, Step&& step)
+/// Calls `step(id, WindowBucket)` for each id of `ids` in order, looking the ids up in `table`
+/// kWindowIds at a time: first the bucket of each id, then the first entry of each bucket
+/// brought towards the processor (its slot read, its node prefetched), then the steps; so the
+/// misses of a window's lookups overlap instead of following one another. Each window's buckets
+/// are computed from the table as it is then; a step that uses its bucket must come after no
+/// rehash of the table since, which rules out any call out of the module in the steps before
+/// it. Allocates nothing.
+template <class Map, class Step>
+void ForEachInWindows(const Map& table, const std::vector<ElementId>& ids, Step&& step)
 {
     std::array<std::size_t, kWindowIds> buckets{};
-    auto next = items.begin();
-    const auto end = items.end();
+    auto next = ids.begin();
+    const auto end = ids.end();
     while (next != end)
     {
-        const std::size_t bucketCount = table.bucket_count();
         std::size_t count = 0;
-        for (auto item = next; count < kWindowIds && item != end; ++item, ++count)
+        for (auto id = next; count < kWindowIds && id != end; ++id, ++count)
         {
-            buckets[count] = table.bucket(IdOf(*item));
+            buckets[count] = table.bucket(*id);
         }
         for (std::size_t index = 0; index < count; ++index)
         {
@@ -302,7 +292,7 @@ void ForEachInWindows(const Map& table, const Items& items, Step&& step)
         }
         for (std::size_t index = 0; index < count; ++index, ++next)
         {
-            step(*next, WindowBucket{buckets[index], bucketCount});
+            step(*next, WindowBucket{buckets[index]});
         }
     }
 }
@@ -317,41 +307,29 @@ template <CachePolicy Policy, class Cache> struct QualifiedCalls
     using Class = std::remove_const_t<Cache>;
     Cache& cache;
 
-    /// Calls `step(item, where)` for each item of `items` in order: in windows over a large
-    /// table, `where` the item's WindowBucket; one by one over a small one, `where` NoBucket.
-    template <class Items, class Step> void ForEach(const Items& items, Step&& step) const
+    /// Calls `step(id, where)` for each id of `ids` in order: in windows over a table of
+    /// `windowedFrom` entries or more, `where` the id's WindowBucket; one by one over a smaller
+    /// one, `where` NoBucket.
+    template <class Step>
+    void ForEach(const std::vector<ElementId>& ids, std::size_t windowedFrom, Step&& step) const
     {
         const auto& table = cache.Class::GetAll();
-        if (table.size() >= kWindowedFromEntries)
+        if (table.size() >= windowedFrom)
         {
-            ForEachInWindows(table, items, step);
+            ForEachInWindows(table, ids, step);
             return;
         }
-        for (const auto& item : items)
+        for (const ElementId& element : ids)
         {
-            step(item, NoBucket{});
+            step(element, NoBucket{});
         }
     }
 
-    template <class Where>
     ZAVO_CACHE_ALWAYS_INLINE void Set(ElementMap<Value>& table, const ElementId& element,
-                                      const Value& value, const Where& where) const
+                                      const Value& value) const
     {
         if (IsStorable<Policy>(element, value)) [[likely]]
         {
-            if constexpr (std::is_same_v<Where, WindowBucket>)
-            {
-                // An insertion by an earlier step, or a sink it warned, may have rehashed the
-                // table since the window computed the bucket.
-                if (where.bucketCount == table.bucket_count())
-                {
-                    if (auto* entry = FindInBucket(table, where.bucket, element))
-                    {
-                        entry->second = value;
-                        return;
-                    }
-                }
-            }
             table.insert_or_assign(element, value);
         }
         else
@@ -383,18 +361,18 @@ template <CachePolicy Policy, class Cache> struct VirtualCalls
     using Value = typename Policy::Value;
     Cache& cache;
 
-    /// Calls `step(item, NoBucket)` for each item of `items` in order: an override is called
-    /// with each id in turn, and is no lookup of the module's to overlap.
-    template <class Items, class Step> void ForEach(const Items& items, Step&& step) const
+    /// Calls `step(id, NoBucket)` for each id of `ids` in order: an override is called with
+    /// each id in turn, and is no lookup of the module's to overlap.
+    template <class Step>
+    void ForEach(const std::vector<ElementId>& ids, std::size_t /*windowedFrom*/, Step&& step) const
     {
-        for (const auto& item : items)
+        for (const ElementId& element : ids)
         {
-            step(item, NoBucket{});
+            step(element, NoBucket{});
         }
     }
 
-    void Set(ElementMap<Value>& /*table*/, const ElementId& element, const Value& value,
-             NoBucket /*where*/) const
+    void Set(ElementMap<Value>& /*table*/, const ElementId& element, const Value& value) const
     {
         cache.Set(element, value);
     }
@@ -430,9 +408,13 @@ void BatchSetEntries(Cache& cache, ElementMap<typename Policy::Value>& table,
     WithSingleCalls<Policy>(cache,
                             [&table, &entries](auto calls)
                             {
-                                calls.ForEach(
-                                    entries, [&table, &calls](const auto& entry, const auto& where)
-                                    { calls.Set(table, entry.first, entry.second, where); });
+                                // One by one: the walk over a map's entries, which waits on
+                                // each node in turn, is most of the time (see "Decisions" in
+                                // docs/performance.md).
+                                for (const auto& [element, value] : entries)
+                                {
+                                    calls.Set(table, element, value);
+                                }
                             });
 }
 
@@ -484,7 +466,7 @@ void BatchDelete(Cache& cache, const std::vector<ElementId>& elements)
     WithSingleCalls<Policy>(cache,
                             [&ids](auto calls) ZAVO_CACHE_FLATTEN
                             {
-                                calls.ForEach(ids,
+                                calls.ForEach(ids, kWindowedDeleteFromEntries,
                                               [&calls](const ElementId& element, const auto& where)
                                               { calls.Delete(element, where); });
                             });
@@ -517,7 +499,7 @@ void ReturningBatchGet(const Cache& cache, const std::vector<ElementId>& element
         cache,
         [&ids, &result, &onAnswer](auto calls)
         {
-            calls.ForEach(ids,
+            calls.ForEach(ids, kWindowedGetFromEntries,
                           [&calls, &result, &onAnswer](const ElementId& element, const auto& where)
                           {
                               if (!IsValidElementId(element))
