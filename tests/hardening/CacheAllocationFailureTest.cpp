@@ -310,6 +310,38 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
     }
 }
 
+// A list of one id many times over answers with one entry; on the way there the batch Get
+// holds no room for the repeats at any moment, not only none once it returns.
+TYPED_TEST(CacheAllocationFailureTest, BatchGetOfOneIdRepeatedNeverHoldsRoomForTheRepeats)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    constexpr std::size_t kRepeats = 100'000;
+    typename TypeParam::Cache cache;
+    typename TypeParam::Interface& api = cache;
+    api.Set(ElementId(7), ValueFor<TypeParam>(7));
+    const std::vector<ElementId> repeated(kRepeats, ElementId(7));
+    AllocationWatch watch;
+    const auto answers = TypeParam::BatchGet(api, repeated);
+    const std::int64_t peak = watch.Stop().peakHeapBytes;
+    EXPECT_EQ(answers.size(), 1U);
+    // A node and a bucket array of a few buckets; room for every copy is 800 KB.
+    EXPECT_LT(peak, 4096);
+}
+
+// Set of its own table by the class itself: each entry is set to the value it holds, which
+// changes nothing, so no copy of the table is made.
+TYPED_TEST(CacheAllocationFailureTest, BatchSetOfItsOwnTableByTheClassItselfCopiesNothing)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    typename TypeParam::Cache cache = FilledCache<TypeParam>();
+    typename TypeParam::Interface& api = cache;
+    const auto before = api.GetAll();
+    AllocationWatch watch;
+    api.Set(api.GetAll());
+    EXPECT_EQ(watch.Stop().allocations, 0);
+    EXPECT_EQ(api.GetAll(), before);
+}
+
 // The batch Get that returns a new map.
 template <class Traits> class ReturningBatchGetTest : public CacheAllocationFailureTest<Traits>
 {
