@@ -472,6 +472,17 @@ void BatchDelete(Cache& cache, const std::vector<ElementId>& elements)
                             });
 }
 
+/// Returns how many ids of `ids` are valid, or `most` when there are more: stops counting there.
+inline std::size_t CountValidIds(const std::vector<ElementId>& ids, std::size_t most) noexcept
+{
+    std::size_t valid = 0;
+    for (auto id = ids.begin(); valid < most && id != ids.end(); ++id)
+    {
+        valid += IsValidElementId(*id) ? 1 : 0;
+    }
+    return valid;
+}
+
 /// Does nothing with an answer of a batch Get.
 struct IgnoreAnswer
 {
@@ -491,10 +502,7 @@ void ReturningBatchGet(const Cache& cache, const std::vector<ElementId>& element
     std::optional<std::vector<ElementId>> snapshot;
     const std::vector<ElementId>& ids = IdsToWalk<Policy>(cache, elements, snapshot);
     // A list that repeats its ids, or lists many the cache lacks, grows the result as it goes.
-    ReserveGuard reserve(
-        result,
-        std::min(static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)),
-                 cache.Cache::GetAll().size()));
+    ReserveGuard reserve(result, CountValidIds(ids, cache.Cache::GetAll().size()));
     WithSingleCalls<Policy>(
         cache,
         [&ids, &result, &onAnswer](auto calls)
