@@ -121,7 +121,11 @@ REASONS = {
         "table's own order as a shortcut (each entry compared with the successor of the one "
         "before), 0.5-0.86 of the bare loop at 1,000 entries but 1.6-2.6 at 100,000 and "
         "1,000,000, where stepping through the table's nodes waits on each miss in turn while "
-        "the bare loop's lookups overlap."
+        "the bare loop's lookups overlap; the lookups in windows of 32, as the batch `Get` makes "
+        "them (1.06-1.11 at 1,000,000). From 1,000,000 entries up the walk over the argument map "
+        "is what is left: visited in the map's list order, each node waits on the one before, "
+        "and that walk alone costs 0.86-0.97 of the bare replacing loop at 1,000,000 and "
+        "10,000,000 entries (standalone, pinned, best of 7 rounds), above the 0.70 asked."
     ),
     "batch.delete.every_entry": (
         "not the code: for the module's own class the batch loop erases as the floor's does, "
@@ -517,6 +521,29 @@ DECISIONS = [
      "and scattered ids, 100,000 entries) where the loop written out in place measured 0.98 and "
      "1.02 in the same session. Always inlined, the loop inlines the lookup again, for every "
      "cache kind, and the single-element `Set` and `Delete` keep their instructions."),
+    ("The batch `Get` and `Delete` of a cache's own class look their ids up in windows of 32 "
+     "(`ForEachInWindows`, `internal/CacheOperations.h`), `Get` over tables of 512 entries or "
+     "more, `Delete` over tables of 16,384 or more",
+     "A lookup in a table larger than the processor's caches waits for two or three dependent "
+     "misses: the bucket's slot, the node before the bucket's first, the first node. A window "
+     "computes the buckets of 32 ids, then reads each bucket's slot and prefetches its first "
+     "node, then runs the 32 steps, so that the misses of the window overlap; only the map's "
+     "public interface is used. Measured outside the suite on the same map and hash, random "
+     "63-bit and dense ids looked up in random order (pinned, best of 9 rounds): windows of 8, "
+     "16, 24, 32, 48 and 64 ids took 0.99/1.16, 0.69/0.82, 0.59/0.69, 0.55/0.64, 0.55/0.61 and "
+     "0.54/0.58 of the bare `find` loop at 1,000,000 scattered/dense ids, 32 took 0.58/0.67 at "
+     "10,000,000 and 1.02-1.13 at 100,000; the same touches made id by id, without the pass that "
+     "computes the 32 buckets first, 0.98/0.94, and a window started a window ahead of its steps "
+     "0.60/0.65. A `Get`'s step then looks in its window's bucket alone instead of calling "
+     "`find`, which hashes the id again: 0.44/0.49 at 1,000,000, 0.61/0.73 at 300,000, "
+     "0.63/0.76 at 100,000 and 0.62/1.14 at 1,000. It may: a batch `Get` of the class itself "
+     "calls nothing outside the module, so no table is rehashed between the window's computing "
+     "a bucket and the step's using it. A `Delete` step's erase finds its entry again. In the "
+     "suite the batch `Get` in windows took 0.83-0.90 of the bare loop at 1,000 entries and "
+     "0.63-0.72 at 16,000; the batch `Delete` 1.18-1.24 at 1,000, 1.05-1.11 at 4,000 and "
+     "0.91 at 16,000: hence the two thresholds. The batch `Set` of a map stays one entry at a "
+     "time (see its row under Missed targets when it misses). An object of a derived class gets "
+     "each id through its slot in turn, with no window."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "
