@@ -24,7 +24,9 @@ public:
     AddinSession(const AddinSession&) = delete;
     AddinSession& operator=(const AddinSession&) = delete;
 
-    const zavo::ICollaborationCacheComponent& Component() const noexcept { return *m_component; }
+    /// Returns the component InitializeAddin registered; throws std::logic_error after End(),
+    /// when there is none.
+    const zavo::ICollaborationCacheComponent& Component() const;
     /// MODULE_ID as the caller's type of it: the platform finds the identifier by name and
     /// knows it only as sixteen bytes; the module's header names their layout.
     template <class Guid> const Guid& ModuleId() const noexcept
