@@ -228,10 +228,14 @@ zavo_add_consumer_test(NAME consumer_gxx_with_fpack_struct_8 CXX "${ZAVO_CONSUME
     CXX_FLAGS "-fpack-struct=8" CXX_STANDARD 17)
 zavo_add_consumer_test(NAME consumer_gxx_with_its_own_closed_pack CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-DCONSUMER_OWN_CLOSED_PACK" CXX_STANDARD 17)
-# The install components are no package components: a host that asks find_package for one
-# (or for a misspelt name) is told so.
-foreach(component Runtime Developmnet)
-    zavo_add_consumer_test(NAME consumer_asking_for_component_${component}
+# The install components are no package components: a host that asks find_package for one,
+# or for an unknown component (a misspelt Development), is told so. Each case: the test's
+# name, then the component asked for.
+foreach(case "install_component:Runtime" "unknown_component:Developmnet")
+    string(REPLACE ":" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 component)
+    zavo_add_consumer_test(NAME consumer_asking_for_an_${name}
         CXX "${ZAVO_CONSUMER_GXX}" CXX_STANDARD 17 COMPONENTS ${component}
         EXPECT_FAILURE configure
         EXPECT_OUTPUT "CollaborationCache has no components to ask find_package for: ${component}")
