@@ -267,7 +267,7 @@ TEST_F(ScriptInterpreterTest, ACommentLineCostsNoCopyOfItself)
 TEST(ScriptErrorTest, HoldsItsMessageOnceAndIsCopiedWithoutAllocating)
 {
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
-    const std::string message(64 * 1024, 'm');
+    const std::string message(std::size_t{64} * 1024, 'm');
     zavo::testing::AllocationWatch probe;
     const ScriptError error(message);
     const std::int64_t made = probe.Tally().requestedBytes;

@@ -348,36 +348,12 @@ private:
             CheckClassIdentity(*slot.cache);
             break;
         case CacheOperation::kSetElementsLock:
-            if constexpr (Subject::kLockGroups)
-            {
-                const std::wstring lockId = ReadLockId(m_input);
-                const std::vector<std::int64_t> elements = ReadIdList(m_input, 5);
-                api.SetElementsLock(lockId, ToIds(elements));
-                slot.groups.Set(lockId, elements);
-            }
-            break;
         case CacheOperation::kGetElementIdsByLockId:
-            if constexpr (Subject::kLockGroups)
-            {
-                const std::wstring lockId = ReadLockId(m_input);
-                std::vector<ElementId> callers = ToIds(ReadIdList(m_input, 3));
-                std::as_const(api).GetElementIdsByLockId(lockId, callers);
-                ZAVO_FUZZ_CHECK(ToValues(callers) == slot.groups.Get(lockId));
-            }
-            break;
         case CacheOperation::kDeleteElementsLock:
-            if constexpr (Subject::kLockGroups)
-            {
-                const std::wstring lockId = ReadLockId(m_input);
-                api.DeleteElementsLock(lockId);
-                slot.groups.Delete(lockId);
-            }
-            break;
         case CacheOperation::kDeleteAllElementsLock:
             if constexpr (Subject::kLockGroups)
             {
-                api.DeleteAllElementsLock();
-                slot.groups.DeleteAll();
+                LockGroupStep(operation, slot, api);
             }
             break;
         case CacheOperation::kLiveViews:
@@ -409,6 +385,42 @@ private:
             ModelGet(slot, element);
             break;
         }
+        }
+    }
+
+    /// One of the lock-group operations, on a kind that has them.
+    void LockGroupStep(CacheOperation operation, Slot& slot, Interface& api)
+    {
+        switch (operation)
+        {
+        case CacheOperation::kSetElementsLock:
+        {
+            const std::wstring lockId = ReadLockId(m_input);
+            const std::vector<std::int64_t> elements = ReadIdList(m_input, 5);
+            api.SetElementsLock(lockId, ToIds(elements));
+            slot.groups.Set(lockId, elements);
+            break;
+        }
+        case CacheOperation::kGetElementIdsByLockId:
+        {
+            const std::wstring lockId = ReadLockId(m_input);
+            std::vector<ElementId> callers = ToIds(ReadIdList(m_input, 3));
+            std::as_const(api).GetElementIdsByLockId(lockId, callers);
+            ZAVO_FUZZ_CHECK(ToValues(callers) == slot.groups.Get(lockId));
+            break;
+        }
+        case CacheOperation::kDeleteElementsLock:
+        {
+            const std::wstring lockId = ReadLockId(m_input);
+            api.DeleteElementsLock(lockId);
+            slot.groups.Delete(lockId);
+            break;
+        }
+        case CacheOperation::kDeleteAllElementsLock:
+        default: // Step() gives only the four lock-group operations
+            api.DeleteAllElementsLock();
+            slot.groups.DeleteAll();
+            break;
         }
     }
 

@@ -52,7 +52,7 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
         }
         else
         {
-            return static_cast<Value>(kSampleBase<CacheClass> + index);
+            return static_cast<Value>(kSampleBase<CacheClass>) + index;
         }
     }
 
