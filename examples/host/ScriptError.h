@@ -16,9 +16,9 @@ public:
     {
     }
 
-    /// The message up to its first NUL, which a script line may hold.
+    /// Returns the message up to its first NUL, which a script line may hold.
     const char* what() const noexcept override { return m_message->c_str(); }
-    /// The whole message.
+    /// Returns the whole message.
     const std::string& Message() const noexcept { return *m_message; }
 
 private:
