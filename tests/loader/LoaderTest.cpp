@@ -119,9 +119,15 @@ TEST(LoaderTest, RegistersCreatesAndUsesEveryCacheAndUnloadsWhenAllAreDestroyed)
 
 TEST(LoaderTest, ASessionGivesTheRegisteredComponentUntilItEnds)
 {
+    {
+        const AddinSession session(kModulePath);
+        EXPECT_EQ(&session.Component(), ICollaborationCacheComponent::GetRegistered());
+    }
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr) << "destroying it ends it";
+
     AddinSession session(kModulePath);
-    EXPECT_EQ(&session.Component(), ICollaborationCacheComponent::GetRegistered());
     session.End();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
     EXPECT_FALSE(ModuleLibrary::IsLoaded(kModulePath));
     EXPECT_THROW(static_cast<void>(session.Component()), std::logic_error);
 }
