@@ -1,6 +1,7 @@
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 
 #include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
@@ -23,7 +24,10 @@ struct EditPrivilegePolicy
 };
 } // namespace
 
-ElementEditPrivilegeManager::ElementEditPrivilegeManager() = default;
+ElementEditPrivilegeManager::ElementEditPrivilegeManager()
+{
+    detail::RecordClassVirtualTable(*this);
+}
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager(const ElementEditPrivilegeManager& other) =
     default;

@@ -1,6 +1,7 @@
 #include "CollaborationCache/ElementOccupantManager.h"
 
 #include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
@@ -23,7 +24,10 @@ struct OccupantPolicy
 };
 } // namespace
 
-ElementOccupantManager::ElementOccupantManager() = default;
+ElementOccupantManager::ElementOccupantManager()
+{
+    detail::RecordClassVirtualTable(*this);
+}
 
 ElementOccupantManager::ElementOccupantManager(const ElementOccupantManager& other) = default;
 
