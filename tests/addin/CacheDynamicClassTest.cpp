@@ -46,6 +46,7 @@ TYPED_TEST(CacheDynamicClassTest, EveryConstructorMakesAnObjectOfTheClass)
     EXPECT_TRUE(zavo::detail::IsExactlyOfClass(moved));
 
     typename TestFixture::Derived derived;
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is under test.
     const typename TestFixture::Derived derivedCopy(derived);
     EXPECT_FALSE(zavo::detail::IsExactlyOfClass<Cache>(derived));
     EXPECT_FALSE(zavo::detail::IsExactlyOfClass<Cache>(derivedCopy));

@@ -84,16 +84,18 @@ struct WithoutIdLists
 };
 static_assert(!zavo::detail::CachePolicy<WithoutIdLists>);
 
-struct ValueNotComparable : WellFormed
+/// A policy of the well-formed shape with values of type `Type`.
+template <class Type> struct ValuesOfType : WellFormed
 {
-    struct Opaque
-    {
-    };
-    using Value = Opaque;
+    using Value = Type;
     static constexpr Value kNotFound{};
     static constexpr std::optional<Value> kRefusedValue = std::nullopt;
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
 };
-static_assert(!zavo::detail::CachePolicy<ValueNotComparable>);
+struct Incomparable
+{
+};
+static_assert(zavo::detail::CachePolicy<ValuesOfType<int>>);
+static_assert(!zavo::detail::CachePolicy<ValuesOfType<Incomparable>>);
 } // namespace
 } // namespace zavo::testing
