@@ -39,7 +39,10 @@ ElementEditPrivilegeManager::operator=(const ElementEditPrivilegeManager& other)
                                    &ElementEditPrivilegeManager::m_lockGroups);
 }
 
-ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other)
+ElementEditPrivilegeManager::ElementEditPrivilegeManager(
+    ElementEditPrivilegeManager&&
+        other) noexcept(std::conjunction_v<std::is_nothrow_move_constructible<ElementMap<bool>>,
+                                           std::is_nothrow_move_constructible<ElementLockGroupMap>>)
     : IElementEditPrivilegeManager(std::move(other)), m_privileges(std::move(other.m_privileges)),
       m_lockGroups(std::move(other.m_lockGroups))
 {
@@ -49,7 +52,7 @@ ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeMan
 }
 
 ElementEditPrivilegeManager&
-ElementEditPrivilegeManager::operator=(ElementEditPrivilegeManager&& other)
+ElementEditPrivilegeManager::operator=(ElementEditPrivilegeManager&& other) noexcept(false)
 {
     return detail::MoveAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
                                    &ElementEditPrivilegeManager::m_lockGroups);
