@@ -16,7 +16,8 @@ constexpr std::size_t kInvalidIds = 1024;
 // Workloads up to this size are kept together; a larger one is kept alone among the large.
 constexpr std::size_t kLargestKeptBeside = 1'000'000;
 
-// A fixed seed per id kind and size: every run and every case sees the same ids.
+// Returns a generator with a fixed seed per id kind and size: every run and every case sees
+// the same ids.
 std::mt19937_64 RandomFor(IdKind kind, std::size_t size)
 {
     return std::mt19937_64(0x5eed0000ULL + static_cast<std::uint64_t>(kind) * 0x1000000ULL + size);
@@ -127,7 +128,7 @@ const std::vector<ElementId>& Workload::InvalidIds()
 namespace
 {
 
-/// `slot`'s object, made by `make` on first use.
+/// Returns `slot`'s object, made by `make` on first use.
 template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
 {
     if (!slot)

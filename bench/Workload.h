@@ -44,7 +44,8 @@ using StdHashMap = std::unordered_map<std::int64_t, long long>;
 using AbslMap = absl::flat_hash_map<std::int64_t, long long>;
 #endif
 
-/// The values the caches hold, derived from the id so that any entry can be restored.
+/// Each returns the value its cache holds for `id`, derived from the id so that any entry
+/// can be restored.
 inline long long OwnerOf(const ElementId& id)
 {
     return id.AsInt64() % 64;
@@ -80,22 +81,23 @@ public:
     Workload(IdKind kind, std::size_t size);
 
     std::size_t Size() const { return m_ids.size(); }
-    /// The stored ids in insertion order.
+    /// Returns the stored ids in insertion order.
     const std::vector<ElementId>& Ids() const { return m_ids; }
-    /// The stored ids shuffled: the hits of the single-element cases.
+    /// Returns the stored ids shuffled: the hits of the single-element cases.
     const std::vector<ElementId>& ShuffledIds();
-    /// Valid ids that are not stored, shuffled; at most 2^20 of them.
+    /// Returns valid ids that are not stored, shuffled; at most 2^20 of them.
     const std::vector<ElementId>& AbsentIds();
-    /// Negative ids, 1024 of them.
+    /// Returns 1024 negative ids.
     const std::vector<ElementId>& InvalidIds();
 
-    /// The owner table as an element map: the argument of a batch Set into an empty cache.
+    /// Returns the owner table as an element map: the argument of a batch Set into an empty
+    /// cache.
     const ElementMap<long long>& OwnerMap();
-    /// The same entries with other owners: a batch Set that replaces every entry.
+    /// Returns the same entries with other owners: a batch Set that replaces every entry.
     const ElementMap<long long>& OtherOwnerMap();
 
     CacheTables<IElementOwnerManager>& Owners();
-    /// A second pair filled as Owners(), for the cases that change the table.
+    /// Returns a second pair filled as Owners(), for the cases that change the table.
     CacheTables<IElementOwnerManager>& ScratchOwners();
     CacheTables<IElementOccupantManager>& Occupants();
     CacheTables<IElementVersionManager>& Versions();
@@ -106,8 +108,8 @@ public:
     AbslMap& AbslOwners();
 #endif
 
-    /// The workload of this kind and size, made on first use and kept for the whole run:
-    /// with random interleaving any case may come next. Of the workloads above 1,000,000
+    /// Returns the workload of this kind and size, made on first use and kept for the whole
+    /// run: with random interleaving any case may come next. Of the workloads above 1,000,000
     /// entries only the last one asked for is kept, for memory's sake.
     static Workload& Get(IdKind kind, std::size_t size);
 
@@ -130,8 +132,8 @@ private:
 #endif
 };
 
-/// `object` as the compiler can no longer see through: calls through it stay virtual, as
-/// they are for the platform, which holds caches by their interfaces.
+/// Returns `object` as the compiler can no longer see through: calls through it stay
+/// virtual, as they are for the platform, which holds caches by their interfaces.
 // Register-only barriers: benchmark::DoNotOptimize on an lvalue uses the constraint
 // "+m,r", with which GCC 12 at -O3 lost values here (a call went through an uninitialised
 // stack slot, and a loop whose result fed only such a barrier was dropped).
@@ -142,13 +144,13 @@ template <class T> T& Opaque(T& object)
     return *pointer;
 }
 
-/// The compiler must compute `value`: it is read here.
+/// Makes the compiler compute `value`: it is read here.
 template <class T> void KeepScalar(T value)
 {
     asm volatile("" : : "r"(value));
 }
 
-/// The compiler must build `object` in full: all of memory may be read here.
+/// Makes the compiler build `object` in full: all of memory may be read here.
 template <class T> void KeepObject(const T& object)
 {
     asm volatile("" : : "r"(&object) : "memory");

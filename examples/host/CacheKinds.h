@@ -26,7 +26,8 @@ template <> inline constexpr const char* kValueName<zavo::IElementVersionManager
 template <>
 inline constexpr const char* kValueName<zavo::IElementEditPrivilegeManager> = "EDITABLE";
 
-/// A value of the kind of `Interface` as a script writes it; throws ScriptError otherwise.
+/// Parses a value of the kind of `Interface` as a script writes it; throws ScriptError
+/// otherwise.
 template <class Interface> zavo::CacheValue<Interface> ParseValue(const std::string& word)
 {
     using Value = zavo::CacheValue<Interface>;
@@ -54,10 +55,10 @@ using AnyCache = std::variant<zavo::OwnerPtr<zavo::IElementOwnerManager>,
 template <class Owner>
 using HeldInterface = std::remove_pointer_t<decltype(std::declval<const Owner&>().Get())>;
 
-/// The kind's name of `cache`.
+/// Returns the name of the kind of `cache`.
 const char* KindName(const AnyCache& cache);
 
-/// The names of the kinds whose description `selects` (a predicate taking a
+/// Returns the names of the kinds whose description `selects` (a predicate taking a
 /// CacheDescription), in the order of the list of kinds.
 template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects)
 {
@@ -76,10 +77,10 @@ template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects
     return names;
 }
 
-/// `names` as "a, b and c".
+/// Returns `names` as "a, b and c".
 std::string InWords(const std::vector<const char*>& names);
 
-/// "owner, occupant, version, edit-privilege".
+/// Returns "owner, occupant, version, edit-privilege".
 std::string KindNames();
 
 } // namespace zavo::host

@@ -73,7 +73,7 @@ constexpr std::array<std::string_view, 40> kWords{"a",
                                                   "zavo::IObject",
                                                   "#"};
 
-/// The commands the input's bytes choose, one line each.
+/// Returns the commands the input's bytes choose, one line each.
 std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
 {
     std::string script;
@@ -105,7 +105,7 @@ std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
     return script;
 }
 
-/// The lines std::getline finds in `script`.
+/// Counts the lines std::getline finds in `script`.
 std::size_t LineCount(std::string_view script)
 {
     const auto breaks = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));

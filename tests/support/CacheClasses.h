@@ -100,7 +100,7 @@ static_assert(kExpectationsAgree<ElementOwnerManager> &&
               kExpectationsAgree<ElementVersionManager> &&
               kExpectationsAgree<ElementEditPrivilegeManager>);
 
-/// The class types of the cache classes other than `Class`, for QueryObject.
+/// Returns the class types of the cache classes other than `Class`, for QueryObject.
 template <class Class> std::array<const char*, 3> OtherClassTypes()
 {
     std::array<const char*, 3> others{};

@@ -43,7 +43,8 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
     using typename Description::Interface;
     using typename Description::Value;
 
-    /// Storable values, each different from its neighbours and from the not-found value.
+    /// Returns storable values, each different from its neighbours and from the not-found
+    /// value.
     static Value Sample(int index)
     {
         if constexpr (std::is_same_v<Value, bool>)
@@ -52,11 +53,11 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
         }
         else
         {
-            return static_cast<Value>(kSampleBase<CacheClass> + index);
+            return static_cast<Value>(kSampleBase<CacheClass>) + index;
         }
     }
 
-    /// The batch Get of the class, as a map of element to answer.
+    /// Returns the batch Get of the class, as a map of element to answer.
     static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
         if constexpr (Description::kReturningBatchGet)
@@ -110,8 +111,8 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
         }
     }
 
-    /// Everything the cache holds, comparable with ==: the values, and the lock groups where
-    /// the kind has them.
+    /// Returns everything the cache holds, comparable with ==: the values, and the lock groups
+    /// where the kind has them.
     static auto Snapshot(const Cache& cache)
     {
         if constexpr (Description::kLockGroups)
