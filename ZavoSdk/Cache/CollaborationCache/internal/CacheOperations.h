@@ -317,11 +317,13 @@ template <CachePolicy Policy, class Cache> struct QualifiedCalls
         if (table.size() >= windowedFrom)
         {
             ForEachInWindows(table, ids, step);
-            return;
         }
-        for (const ElementId& element : ids)
+        else
         {
-            step(element, NoBucket{});
+            for (const ElementId& element : ids)
+            {
+                step(element, NoBucket{});
+            }
         }
     }
 
