@@ -262,17 +262,30 @@ auto FindInBucket(Map& table, std::size_t bucket, const ElementId& element)
     return nullptr;
 }
 
+/// Reads the slot of `bucket` in `table` and prefetches the bucket's first node, if any.
+template <class Map>
+ZAVO_CACHE_ALWAYS_INLINE void TouchBucket(const Map& table, std::size_t bucket) noexcept
+{
+    const auto first = table.begin(bucket);
+    if (first != table.end(bucket))
+    {
+        ZAVO_CACHE_PREFETCH(std::addressof(*first));
+    }
+}
+
 /// Calls `step(id, WindowBucket)` for each id of `ids` in order, looking the ids up in `table`
-/// kWindowIds at a time: first the bucket of each id, then the first entry of each bucket
-/// brought towards the processor (its slot read, its node prefetched), then the steps; so the
-/// misses of a window's lookups overlap instead of following one another. Each window's buckets
-/// are computed from the table as it is then; a step that uses its bucket must come after no
-/// rehash of the table since, which rules out any call out of the module in the steps before
-/// it. Allocates nothing.
+/// kWindowIds at a time: first the bucket of each id, then each bucket touched (TouchBucket),
+/// then the steps; so the misses of a window's lookups overlap instead of following one
+/// another. The same for the buckets of `result`, when not null, into which the steps insert.
+/// Each window's buckets are computed from the tables as they are then, and a step that uses
+/// its bucket must come after no rehash of `table` since, which rules out any call out of the
+/// module in the steps before it; `result`'s are only touched. Allocates nothing.
 template <class Map, class Step>
-void ForEachInWindows(const Map& table, const std::vector<ElementId>& ids, Step&& step)
+void ForEachInWindows(const Map& table, const Map* result, const std::vector<ElementId>& ids,
+                      Step&& step)
 {
     std::array<std::size_t, kWindowIds> buckets{};
+    std::array<std::size_t, kWindowIds> resultBuckets{};
     auto next = ids.begin();
     const auto end = ids.end();
     while (next != end)
@@ -281,13 +294,17 @@ void ForEachInWindows(const Map& table, const std::vector<ElementId>& ids, Step&
         for (auto id = next; count < kWindowIds && id != end; ++id, ++count)
         {
             buckets[count] = table.bucket(*id);
+            if (result != nullptr)
+            {
+                resultBuckets[count] = result->bucket(*id);
+            }
         }
         for (std::size_t index = 0; index < count; ++index)
         {
-            const auto first = table.begin(buckets[index]);
-            if (first != table.end(buckets[index]))
+            TouchBucket(table, buckets[index]);
+            if (result != nullptr)
             {
-                ZAVO_CACHE_PREFETCH(std::addressof(*first));
+                TouchBucket(*result, resultBuckets[index]);
             }
         }
         for (std::size_t index = 0; index < count; ++index, ++next)
@@ -308,15 +325,17 @@ template <CachePolicy Policy, class Cache> struct QualifiedCalls
     Cache& cache;
 
     /// Calls `step(id, where)` for each id of `ids` in order: in windows over a table of
-    /// `windowedFrom` entries or more, `where` the id's WindowBucket; one by one over a smaller
-    /// one, `where` NoBucket.
+    /// `windowedFrom` entries or more, `where` the id's WindowBucket, the windows touching the
+    /// buckets of `result` too when it is not null; one by one over a smaller one, `where`
+    /// NoBucket.
     template <class Step>
-    void ForEach(const std::vector<ElementId>& ids, std::size_t windowedFrom, Step&& step) const
+    void ForEach(const std::vector<ElementId>& ids, std::size_t windowedFrom, Step&& step,
+                 const ElementMap<Value>* result = nullptr) const
     {
         const auto& table = cache.Class::GetAll();
         if (table.size() >= windowedFrom)
         {
-            ForEachInWindows(table, ids, step);
+            ForEachInWindows(table, result, ids, step);
         }
         else
         {
@@ -366,7 +385,8 @@ template <CachePolicy Policy, class Cache> struct VirtualCalls
     /// Calls `step(id, NoBucket)` for each id of `ids` in order: an override is called with
     /// each id in turn, and is no lookup of the module's to overlap.
     template <class Step>
-    void ForEach(const std::vector<ElementId>& ids, std::size_t /*windowedFrom*/, Step&& step) const
+    void ForEach(const std::vector<ElementId>& ids, std::size_t /*windowedFrom*/, Step&& step,
+                 const ElementMap<Value>* /*result*/ = nullptr) const
     {
         for (const ElementId& element : ids)
         {
@@ -509,17 +529,19 @@ void ReturningBatchGet(const Cache& cache, const std::vector<ElementId>& element
         cache,
         [&ids, &result, &onAnswer](auto calls)
         {
-            calls.ForEach(ids, kWindowedGetFromEntries,
-                          [&calls, &result, &onAnswer](const ElementId& element, const auto& where)
-                          {
-                              if (!IsValidElementId(element))
-                              {
-                                  return;
-                              }
-                              const auto answer = calls.GetValid(element, where);
-                              result.insert_or_assign(element, answer);
-                              onAnswer(answer);
-                          });
+            calls.ForEach(
+                ids, kWindowedGetFromEntries,
+                [&calls, &result, &onAnswer](const ElementId& element, const auto& where)
+                {
+                    if (!IsValidElementId(element))
+                    {
+                        return;
+                    }
+                    const auto answer = calls.GetValid(element, where);
+                    result.insert_or_assign(element, answer);
+                    onAnswer(answer);
+                },
+                &result);
         });
     reserve.Done();
 }
