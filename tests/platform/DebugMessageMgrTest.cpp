@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -389,7 +390,7 @@ TEST(DebugMessageMgrTest, AThreadCancelledInTheSinkWaitIsCancelledAfterTheWait)
 /// A sink whose calls may stay inside until let go: while holding() is true, each call
 /// stays until let go or `seconds` have passed, and counts the calls that had to be let go by
 /// the time limit.
-class HoldingSink : public testing::ScopedWarningSink
+class HoldingSink final : public testing::ScopedWarningSink
 {
 public:
     explicit HoldingSink(std::function<bool()> holding) : m_holding(std::move(holding)) {}
@@ -565,7 +566,7 @@ TEST(DebugMessageMgrTest, ASinkIsReplacedAndWarnedToOnASixteenKibibyteStack)
     const testing::WarningCapture capture;
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 16 * 1024), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, std::size_t{16} * 1024), 0);
     std::int64_t counted = 0;
     auto body = [](void* argument) -> void*
     {
