@@ -388,14 +388,20 @@ TEST(DebugMessageMgrTest, AThreadCancelledInTheSinkWaitIsCancelledAfterTheWait)
 #endif
 
 /// A sink whose calls may stay inside until let go: while holding() is true, each call
-/// stays until let go or `seconds` have passed, and counts the calls that had to be let go by
-/// the time limit.
+/// stays until let go or 2 seconds have passed, and counts the calls that had to be let go by
+/// the time limit. A warning "stays a while" stays 20 ms, held or not.
 class HoldingSink final : public testing::ScopedWarningSink
 {
 public:
     explicit HoldingSink(std::function<bool()> holding) : m_holding(std::move(holding)) {}
-    void OnDebugWarning(const DebugWarning& /*warning*/) override
+    void OnDebugWarning(const DebugWarning& warning) override
     {
+        if (warning.message == L"stays a while")
+        {
+            m_staying.store(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return;
+        }
         if (!m_holding())
         {
             return;
@@ -409,9 +415,11 @@ public:
     void LetGo() { m_letGo.store(true); }
     int Held() const { return m_held.load(); }
     int TimedOut() const { return m_timedOut.load(); }
+    bool Staying() const { return m_staying.load(); }
 
 private:
     std::function<bool()> m_holding;
+    std::atomic<bool> m_staying{false};
     std::atomic<bool> m_letGo{false};
     std::atomic<int> m_held{0};
     std::atomic<int> m_timedOut{0};
@@ -441,9 +449,11 @@ TEST(DebugMessageMgrTest, InstallingTheInstalledSinkAgainWaitsForNone)
 }
 
 // R replaces S; another thread puts S back and a call enters it while R may still be waiting:
-// R does not wait for that call, whatever the order of R's steps and the others'. The
-// put-back races with the replacement, so rounds repeat until enough calls have entered S
-// after the put-back while R was under way.
+// R does not wait for that call, whatever the order of R's steps and the others'. Every other
+// round a call stays in S a while from before the exchange, so that R surely waits and the call
+// after the put-back most often enters during the wait; in the others the put-back races with
+// R's steps. Rounds repeat until enough calls have entered S after the put-back while R was
+// under way.
 TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForACallThatEnteredTheSinkPutBackMeanwhile)
 {
     testing::WarningCapture capture;
@@ -466,11 +476,14 @@ TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForACallThatEnteredTheSinkPutBa
     }
     WaitUntil([&warned] { return warned.load() == kLiveThreads; }, 10);
     constexpr int kHeldRounds = 20;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int heldRounds = 0;
     int timedOut = 0;
-    while (heldRounds < kHeldRounds && timedOut == 0 && std::chrono::steady_clock::now() < deadline)
+    for (int round = 0;
+         heldRounds < kHeldRounds && timedOut == 0 && std::chrono::steady_clock::now() < deadline;
+         ++round)
     {
+        const bool staying = round % 2 == 1;
         // A warning reached the replacing sink: the replacement has exchanged the sinks, and a
         // call in the replaced one after that entered it once it was put back.
         std::atomic<bool> exchanged{false};
@@ -493,12 +506,22 @@ TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForACallThatEnteredTheSinkPutBa
                     DebugMessageMgr::InstallSink(&replaced);
                 }
             });
+        std::thread stayingAWhile;
+        if (staying)
+        {
+            stayingAWhile = std::thread([] { Report(L"stays a while"); });
+            WaitUntil([&replaced] { return replaced.Staying(); }, 10);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         DebugMessageMgr::InstallSink(&replacing);
         returned.store(true);
         replaced.LetGo();
         warning.join();
         puttingBack.join();
+        if (staying)
+        {
+            stayingAWhile.join();
+        }
         DebugMessageMgr::InstallSink(&capture);
         EXPECT_EQ(replaced.TimedOut(), 0)
             << "the replacement waited for a call that entered the sink after it was put back";
