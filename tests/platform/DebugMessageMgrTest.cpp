@@ -539,29 +539,54 @@ TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForACallThatEnteredTheSinkPutBa
 
 #if !defined(_WIN32)
 // In the child of a fork() only the forking thread lives: a replacement there does not wait for
-// the call that another thread of the parent had under way in the replaced sink.
+// the call that another thread of the parent had under way in the replaced sink, and a call
+// there that leaves the sink does not wake a replacement that another thread of the parent was
+// waiting in.
 TEST(DebugMessageMgrTest, AForkChildReplacesASinkThatAnotherThreadOfTheParentIsInside)
 {
     struct Case
     {
         const char* name;
-        void (*replace)(std::unique_ptr<HoldingSink>& holding);
+        bool parentWaitsInAReplacement;
+        void (*inChild)(std::unique_ptr<HoldingSink>& holding);
     };
     const Case cases[] = {
-        {"InstallSink",
+        {"InstallSink", false,
          [](std::unique_ptr<HoldingSink>& /*holding*/) { DebugMessageMgr::InstallSink(nullptr); }},
-        {"a scoped sink's destructor",
+        {"a scoped sink's destructor", false,
          [](std::unique_ptr<HoldingSink>& holding) { holding.reset(); }},
+        {"a warning, then InstallSink, while the parent waits in a replacement", true,
+         [](std::unique_ptr<HoldingSink>& /*holding*/)
+         {
+             Report(L"in the child");
+             DebugMessageMgr::InstallSink(nullptr);
+         }},
     };
     for (const Case& c : cases)
     {
         auto holding = std::make_unique<HoldingSink>([] { return true; });
         std::thread inside([] { Report(L"held"); });
         WaitUntil([&holding] { return holding->Held() == 1; }, 10);
+        std::atomic<bool> replacing{false};
+        std::atomic<bool> reached{false};
+        MarkingSink next(reached);
+        std::thread waiting;
+        if (c.parentWaitsInAReplacement)
+        {
+            waiting = std::thread(
+                [&replacing, &next]
+                {
+                    replacing.store(true);
+                    DebugMessageMgr::InstallSink(&next);
+                });
+            WaitUntil([&replacing] { return replacing.load(); }, 10);
+            // Time for the replacement to get into its wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         const pid_t child = fork();
         if (child == 0)
         {
-            c.replace(holding);
+            c.inChild(holding);
             _exit(0);
         }
         ASSERT_NE(child, -1) << c.name;
@@ -577,6 +602,10 @@ TEST(DebugMessageMgrTest, AForkChildReplacesASinkThatAnotherThreadOfTheParentIsI
         }
         holding->LetGo();
         inside.join();
+        if (waiting.joinable())
+        {
+            waiting.join();
+        }
         holding.reset();
         EXPECT_TRUE(ended) << c.name << ": the child waited for a thread it does not have";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
