@@ -3,6 +3,7 @@
 #include "ProcessThreads.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -20,7 +21,8 @@ namespace
 // those in the list with that sink and a number no higher than the last one given, and waits
 // until none of them is left. Everything here is constant-initialised and destroyed by
 // nothing, so that a warning reported while the process's static objects are made or
-// destroyed still finds it; nothing is kept per thread.
+// destroyed still finds it (only the fork handlers are registered at load); nothing is kept
+// per thread.
 
 /// One call into an installed sink, on its thread's stack while it lasts.
 struct Call

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the debug-message manager's sink wait needs of the system's threads, one seam per
-// system (ProcessThreads.cpp).
+// What the debug-message manager needs of the system's threads (its sink wait, the names of
+// the threads inside sinks, fork), one seam per system (ProcessThreads.cpp).
 
 #if defined(_WIN32)
 #include <cstdint>
