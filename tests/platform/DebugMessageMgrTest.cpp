@@ -583,13 +583,19 @@ TEST(DebugMessageMgrTest, AForkChildReplacesASinkThatAnotherThreadOfTheParentIsI
             // Time for the replacement to get into its wait.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        // The child writes a byte once it is through, and its exit status is not read: under
+        // valgrind the child's leak check finds the memory of the threads it does not have.
+        int through[2] = {-1, -1};
+        ASSERT_EQ(pipe(through), 0);
         const pid_t child = fork();
         if (child == 0)
         {
             c.inChild(holding);
-            _exit(0);
+            const char done = 1;
+            _exit(write(through[1], &done, 1) == 1 ? 0 : 1);
         }
         ASSERT_NE(child, -1) << c.name;
+        close(through[1]);
         int status = 0;
         bool ended = false;
         WaitUntil([child, &status, &ended]
@@ -607,8 +613,11 @@ TEST(DebugMessageMgrTest, AForkChildReplacesASinkThatAnotherThreadOfTheParentIsI
             waiting.join();
         }
         holding.reset();
-        EXPECT_TRUE(ended) << c.name << ": the child waited for a thread it does not have";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+        char done = 0;
+        const bool wentThrough = read(through[0], &done, 1) == 1;
+        close(through[0]);
+        EXPECT_TRUE(ended && wentThrough)
+            << c.name << ": the child waited for a thread it does not have, or crashed";
     }
 }
 
