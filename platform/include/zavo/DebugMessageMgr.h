@@ -64,8 +64,8 @@ protected:
 ZAVO_END_INLINE_VTABLES
 
 /// The process's debug-message manager: one per process, neither copyable nor assignable.
-/// Neither of its functions may be called from a signal handler: a warning allocates, and
-/// both take a lock that the interrupted thread may hold.
+/// Neither ShowDebugWarn nor InstallSink may be called from a signal handler: a warning
+/// allocates, and both take a lock that the interrupted thread may hold.
 class ZAVO_DEVSERVICES_EXPORT DebugMessageMgr
 {
 public:
