@@ -389,13 +389,14 @@ TEST(DebugMessageMgrTest, AThreadCancelledInTheSinkWaitIsCancelledAfterTheWait)
 
 /// A sink whose calls may stay inside until let go: while holding() is true, each call
 /// stays until let go or 2 seconds have passed, and counts the calls that had to be let go by
-/// the time limit. A warning "stays a while" stays 20 ms, held or not.
+/// the time limit. A warning "stays a while" stays 20 ms, held or not. Counts every call.
 class HoldingSink final : public testing::ScopedWarningSink
 {
 public:
     explicit HoldingSink(std::function<bool()> holding) : m_holding(std::move(holding)) {}
     void OnDebugWarning(const DebugWarning& warning) override
     {
+        m_calls.fetch_add(1);
         if (warning.message == L"stays a while")
         {
             m_staying.store(true);
@@ -416,9 +417,11 @@ public:
     int Held() const { return m_held.load(); }
     int TimedOut() const { return m_timedOut.load(); }
     bool Staying() const { return m_staying.load(); }
+    int Calls() const { return m_calls.load(); }
 
 private:
     std::function<bool()> m_holding;
+    std::atomic<int> m_calls{0};
     std::atomic<bool> m_staying{false};
     std::atomic<bool> m_letGo{false};
     std::atomic<int> m_held{0};
@@ -446,6 +449,42 @@ TEST(DebugMessageMgrTest, InstallingTheInstalledSinkAgainWaitsForNone)
     holding.LetGo();
     inside.join();
     EXPECT_EQ(holding.TimedOut(), 0) << "installing the sink again waited for the call inside it";
+}
+
+// A warning to the standard-error sink while a replacement waits for a call in the replaced
+// sink leaves that call waited for.
+TEST(DebugMessageMgrTest, AWarningToStandardErrorDuringAReplacementLeavesItWaiting)
+{
+    std::atomic<bool> first{true};
+    HoldingSink holding([&first] { return first.exchange(false); });
+    std::thread inside([] { Report(L"held"); });
+    WaitUntil([&holding] { return holding.Held() == 1; }, 10);
+    std::atomic<bool> returned{false};
+    std::thread replacing(
+        [&returned]
+        {
+            DebugMessageMgr::InstallSink(nullptr);
+            returned.store(true);
+        });
+    // Until a warning reaches the standard-error sink: the replacement has exchanged the sinks.
+    ::testing::internal::CaptureStderr();
+    WaitUntil(
+        [&holding]
+        {
+            const int calls = holding.Calls();
+            Report(L"to standard error");
+            return holding.Calls() == calls;
+        },
+        10);
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool returnedWhileInside = returned.load();
+    holding.LetGo();
+    inside.join();
+    replacing.join();
+    EXPECT_FALSE(written.empty());
+    EXPECT_FALSE(returnedWhileInside)
+        << "the replacement returned while a call was inside the sink it replaced";
 }
 
 // R replaces S; another thread puts S back and a call enters it while R may still be waiting:
@@ -538,6 +577,62 @@ TEST(DebugMessageMgrTest, AReplacementDoesNotWaitForACallThatEnteredTheSinkPutBa
 }
 
 #if !defined(_WIN32)
+/// A fork() whose child calls Through() once it has done what it was forked for; the parent
+/// asks WentThrough(). The child's exit status is not read: under valgrind the child's leak
+/// check finds the memory of the threads it does not have.
+class ForkedChild
+{
+public:
+    ForkedChild()
+    {
+        if (pipe(m_through) == 0)
+        {
+            m_pid = fork();
+        }
+        if (m_pid != 0)
+        {
+            close(m_through[1]);
+        }
+    }
+    ForkedChild(const ForkedChild&) = delete;
+    ForkedChild& operator=(const ForkedChild&) = delete;
+    ~ForkedChild() { close(m_through[0]); }
+
+    bool IsChild() const { return m_pid == 0; }
+
+    /// In the child: tells the parent and ends the child.
+    [[noreturn]] void Through() const
+    {
+        const char done = 1;
+        _exit(write(m_through[1], &done, 1) == 1 ? 0 : 1);
+    }
+
+    /// In the parent: whether the child went through within 10 seconds; ends it if not.
+    bool WentThrough() const
+    {
+        if (m_pid == -1)
+        {
+            return false;
+        }
+        int status = 0;
+        bool ended = false;
+        WaitUntil([this, &status, &ended]
+                  { return ended = ended || waitpid(m_pid, &status, WNOHANG) == m_pid; },
+                  10);
+        if (!ended)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+        char done = 0;
+        return ended && read(m_through[0], &done, 1) == 1;
+    }
+
+private:
+    int m_through[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
+
 // In the child of a fork() only the forking thread lives: a replacement there does not wait for
 // the call that another thread of the parent had under way in the replaced sink, and a call
 // there that leaves the sink does not wake a replacement that another thread of the parent was
@@ -583,29 +678,13 @@ TEST(DebugMessageMgrTest, AForkChildReplacesASinkThatAnotherThreadOfTheParentIsI
             // Time for the replacement to get into its wait.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        // The child writes a byte once it is through, and its exit status is not read: under
-        // valgrind the child's leak check finds the memory of the threads it does not have.
-        int through[2] = {-1, -1};
-        ASSERT_EQ(pipe(through), 0);
-        const pid_t child = fork();
-        if (child == 0)
+        const ForkedChild child;
+        if (child.IsChild())
         {
             c.inChild(holding);
-            const char done = 1;
-            _exit(write(through[1], &done, 1) == 1 ? 0 : 1);
+            child.Through();
         }
-        ASSERT_NE(child, -1) << c.name;
-        close(through[1]);
-        int status = 0;
-        bool ended = false;
-        WaitUntil([child, &status, &ended]
-                  { return ended = ended || waitpid(child, &status, WNOHANG) == child; },
-                  10);
-        if (!ended)
-        {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
+        const bool wentThrough = child.WentThrough();
         holding->LetGo();
         inside.join();
         if (waiting.joinable())
@@ -613,12 +692,134 @@ TEST(DebugMessageMgrTest, AForkChildReplacesASinkThatAnotherThreadOfTheParentIsI
             waiting.join();
         }
         holding.reset();
-        char done = 0;
-        const bool wentThrough = read(through[0], &done, 1) == 1;
-        close(through[0]);
-        EXPECT_TRUE(ended && wentThrough)
-            << c.name << ": the child waited for a thread it does not have, or crashed";
+        EXPECT_TRUE(wentThrough) << c.name
+                                 << ": the child waited for a thread it does not have, or crashed";
     }
+}
+
+// Forks while other threads warn all the time, each time that one of them may be in the middle
+// of a warning's bookkeeping: each child warns and replaces its sink.
+TEST(DebugMessageMgrTest, AForkChildWarnsAndReplacesItsSinkWhateverTheOtherThreadsWereDoing)
+{
+    constexpr int kWarners = 4;
+    constexpr int kForks = 30;
+    const testing::WarningCounter counter;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> warners;
+    warners.reserve(kWarners);
+    for (int warner = 0; warner < kWarners; ++warner)
+    {
+        warners.emplace_back(
+            [&stop]
+            {
+                while (!stop.load())
+                {
+                    Report(L"flowing");
+                }
+            });
+    }
+    int wentThrough = 0;
+    for (int round = 0; round < kForks; ++round)
+    {
+        const ForkedChild child;
+        if (child.IsChild())
+        {
+            Report(L"in the child");
+            DebugMessageMgr::InstallSink(nullptr);
+            child.Through();
+        }
+        wentThrough += child.WentThrough() ? 1 : 0;
+    }
+    stop.store(true);
+    for (std::thread& warner : warners)
+    {
+        warner.join();
+    }
+    EXPECT_EQ(wentThrough, kForks);
+}
+
+// The thread sanitizer cannot start a thread in the child of a fork() of a process with threads.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadsInAForkChild = false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kThreadsInAForkChild = false;
+#else
+constexpr bool kThreadsInAForkChild = true;
+#endif
+#else
+constexpr bool kThreadsInAForkChild = true;
+#endif
+
+// A thread forks from inside a sink while another thread is inside it too: in the child, a
+// replacement of that sink on a new thread waits for the call in which the child's thread
+// forked, and not for the other.
+TEST(DebugMessageMgrTest, AForkChildWaitsForTheCallInWhichItsThreadForked)
+{
+    if (!kThreadsInAForkChild)
+    {
+        GTEST_SKIP() << "the thread sanitizer cannot start a thread in a fork child";
+    }
+    class Forking final : public testing::ScopedWarningSink
+    {
+    public:
+        void OnDebugWarning(const DebugWarning& warning) override
+        {
+            if (warning.message != L"forks")
+            {
+                m_othersInside.fetch_add(1);
+                WaitUntil([this] { return m_letGo.load(); }, 10);
+                return;
+            }
+            m_child = std::make_unique<ForkedChild>();
+            if (!m_child->IsChild())
+            {
+                return;
+            }
+            m_replacing = std::thread(
+                [this]
+                {
+                    DebugMessageMgr::InstallSink(nullptr);
+                    m_replacedWhileInside = !m_leaving.load();
+                });
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            m_leaving.store(true);
+        }
+        const ForkedChild& Child() const { return *m_child; }
+        /// In the child, after the call: whether the replacement waited for it.
+        bool ReplacementWaited()
+        {
+            m_replacing.join();
+            return !m_replacedWhileInside;
+        }
+        int OthersInside() const { return m_othersInside.load(); }
+        void LetGo() { m_letGo.store(true); }
+
+    private:
+        std::unique_ptr<ForkedChild> m_child;
+        std::thread m_replacing;
+        std::atomic<bool> m_leaving{false};
+        bool m_replacedWhileInside = false;
+        std::atomic<int> m_othersInside{0};
+        std::atomic<bool> m_letGo{false};
+    };
+    Forking forking;
+    std::thread other([] { Report(L"stays"); });
+    WaitUntil([&forking] { return forking.OthersInside() == 1; }, 10);
+    Report(L"forks");
+    if (forking.Child().IsChild())
+    {
+        if (forking.ReplacementWaited())
+        {
+            forking.Child().Through();
+        }
+        _exit(1);
+    }
+    const bool wentThrough = forking.Child().WentThrough();
+    forking.LetGo();
+    other.join();
+    EXPECT_TRUE(wentThrough) << "the child's replacement did not wait for the call its thread "
+                                "forked in, or waited for the other thread's";
 }
 
 // A replacement and a warning need no more stack than a small thread has.
