@@ -90,7 +90,7 @@ public:
     IDebugWarningSink* Sink() const noexcept { return m_call.sink; }
 
 private:
-    Call m_call{nullptr, 0, {}, nullptr, nullptr};
+    Call m_call{};
 };
 
 /// Returns whether the calling thread is inside a sink. Under g_mutex.
