@@ -68,7 +68,7 @@ inline bool EditableOf(const ElementId& id)
 /// its table warm from another's work.
 template <class Interface> struct CacheTables
 {
-    using Value = CacheValue<Interface>;
+    using Value = kinds::CacheValue<Interface>;
     std::unique_ptr<Interface> module;
     std::unique_ptr<Interface> floor;
     ElementMap<Value> bare;

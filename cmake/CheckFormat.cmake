@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE sources
     "${SOURCE_DIR}/ZavoSdk/*.h" "${SOURCE_DIR}/ZavoSdk/*.cpp"
     "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp"
-    "${SOURCE_DIR}/descriptions/*.h"
+    "${SOURCE_DIR}/shared/*.h"
     "${SOURCE_DIR}/tests/*.h" "${SOURCE_DIR}/tests/*.cpp"
     "${SOURCE_DIR}/bench/*.h" "${SOURCE_DIR}/bench/*.cpp"
     "${SOURCE_DIR}/examples/*.h" "${SOURCE_DIR}/examples/*.cpp")

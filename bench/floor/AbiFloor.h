@@ -6,7 +6,7 @@
 // own with the module's flags, so that a call reaches it through the same virtual slot and
 // library boundary as the module's. The benchmarks hold the module to it.
 
-#include "CacheDescriptions.h"
+#include "CacheKindList.h"
 
 #include "zavo/IElementEditPrivilegeManager.h"
 #include "zavo/IElementOccupantManager.h"
@@ -25,7 +25,8 @@ namespace zavo::bench
 /// does the module's work. Written here rather than taken from the tests' expectations, which
 /// the benchmarks do not share: -1 for the owner, occupant and version interfaces.
 template <class Interface>
-inline constexpr CacheValue<Interface> kNotFound = static_cast<CacheValue<Interface>>(-1);
+inline constexpr kinds::CacheValue<Interface>
+    kNotFound = static_cast<kinds::CacheValue<Interface>>(-1);
 template <> inline constexpr bool kNotFound<IElementEditPrivilegeManager> = false;
 
 ZAVO_ABI_FLOOR_EXPORT std::unique_ptr<IElementOwnerManager> MakeFloorOwnerManager();

@@ -3,9 +3,9 @@
 // The four kinds of cache a script can make, and what tells them apart in a script: the
 // kind's name, how a value is written, and which operations its interface has beyond those
 // that every cache has. The names, create operations and operations come from the list of
-// kinds (CacheDescription); how a script writes a value is the host's own.
+// kinds (kinds::CacheDescription); how a script writes a value is the host's own.
 
-#include "CacheDescriptions.h"
+#include "CacheKindList.h"
 #include "ScriptArguments.h"
 
 #include "zavo/OwnerPtr.h"
@@ -27,9 +27,9 @@ template <>
 inline constexpr const char* kValueName<zavo::IElementEditPrivilegeManager> = "EDITABLE";
 
 /// A value of the kind of `Interface` as a script writes it; throws ScriptError otherwise.
-template <class Interface> zavo::CacheValue<Interface> ParseValue(const std::string& word)
+template <class Interface> zavo::kinds::CacheValue<Interface> ParseValue(const std::string& word)
 {
-    using Value = zavo::CacheValue<Interface>;
+    using Value = zavo::kinds::CacheValue<Interface>;
     if constexpr (std::is_same_v<Value, bool>)
     {
         return ParseBool(word, kValueName<Interface>);
@@ -58,11 +58,11 @@ using HeldInterface = std::remove_pointer_t<decltype(std::declval<const Owner&>(
 const char* KindName(const AnyCache& cache);
 
 /// The names of the kinds whose description `selects` (a predicate taking a
-/// CacheDescription), in the order of the list of kinds.
+/// kinds::CacheDescription), in the order of the list of kinds.
 template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects)
 {
     std::vector<const char*> names;
-    [&]<class... Interfaces>(zavo::TypeList<Interfaces...>)
+    [&]<class... Interfaces>(zavo::kinds::TypeList<Interfaces...>)
     {
         const auto select = [&](auto description)
         {
@@ -71,8 +71,8 @@ template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects
                 names.push_back(decltype(description)::kKindName);
             }
         };
-        (select(zavo::CacheDescription<Interfaces>{}), ...);
-    }(zavo::CacheInterfaces{});
+        (select(zavo::kinds::CacheDescription<Interfaces>{}), ...);
+    }(zavo::kinds::CacheInterfaces{});
     return names;
 }
 

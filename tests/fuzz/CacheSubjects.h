@@ -13,11 +13,11 @@ namespace zavo::fuzz
 {
 
 template <class CacheClass>
-struct Subject : DescriptionOf<CacheClass>, testing::CacheExpectations<CacheClass>
+struct Subject : kinds::DescriptionOf<CacheClass>, testing::CacheExpectations<CacheClass>
 {
     using Cache = CacheClass;
-    using typename DescriptionOf<CacheClass>::Interface;
-    using typename DescriptionOf<CacheClass>::Value;
+    using typename kinds::DescriptionOf<CacheClass>::Interface;
+    using typename kinds::DescriptionOf<CacheClass>::Value;
 
     static Value ReadValue(FuzzInput& input)
     {

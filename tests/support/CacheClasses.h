@@ -6,7 +6,7 @@
 // than read from the module, so that a test still fails when the module changes one. The
 // kinds' names and capabilities are in CacheDescriptions.h.
 
-#include "CacheDescriptions.h"
+#include "CacheKindList.h"
 
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
@@ -23,8 +23,8 @@ namespace zavo::testing
 {
 
 /// The cache classes, in the order of CacheInterfaces.
-using CacheClasses = TypeList<ElementOwnerManager, ElementOccupantManager, ElementVersionManager,
-                              ElementEditPrivilegeManager>;
+using CacheClasses = kinds::TypeList<ElementOwnerManager, ElementOccupantManager,
+                                     ElementVersionManager, ElementEditPrivilegeManager>;
 
 /// What the tests expect of a class:
 ///   kNotFound              what Get answers for an element the cache does not hold;
@@ -91,7 +91,7 @@ template <> struct CacheExpectations<ElementEditPrivilegeManager>
 template <class Class>
 inline constexpr bool kExpectationsAgree =
     std::is_same_v<std::remove_cv_t<decltype(CacheExpectations<Class>::kNotFound)>,
-                   typename DescriptionOf<Class>::Value> &&
+                   typename kinds::DescriptionOf<Class>::Value> &&
     (CacheExpectations<Class>::kRefusedValueMessage !=
      nullptr) == CacheExpectations<Class>::kRefusedValue.has_value();
 

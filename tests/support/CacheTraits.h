@@ -36,10 +36,10 @@ template <> inline constexpr int kSampleBase<ElementVersionManager> = 3;
 /// The class's description and what the tests expect of it, and the test data every suite
 /// draws on.
 template <class CacheClass>
-struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
+struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
 {
     using Cache = CacheClass;
-    using Description = DescriptionOf<CacheClass>;
+    using Description = kinds::DescriptionOf<CacheClass>;
     using typename Description::Interface;
     using typename Description::Value;
 
@@ -129,7 +129,7 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
 namespace detail
 {
 template <class List> struct TraitsTypes;
-template <class... Classes> struct TraitsTypes<TypeList<Classes...>>
+template <class... Classes> struct TraitsTypes<kinds::TypeList<Classes...>>
 {
     using type = ::testing::Types<CacheTraits<Classes>...>;
 };
@@ -146,22 +146,22 @@ template <class Class> struct WithoutMoveMembers
 };
 template <class Class> struct WithReverseLookup
 {
-    static constexpr bool value = DescriptionOf<Class>::kReverseLookup;
+    static constexpr bool value = kinds::DescriptionOf<Class>::kReverseLookup;
 };
 template <class Class> struct WithReturningBatchGet
 {
-    static constexpr bool value = DescriptionOf<Class>::kReturningBatchGet;
+    static constexpr bool value = kinds::DescriptionOf<Class>::kReturningBatchGet;
 };
 template <class Class> struct WithFillingBatchGet
 {
-    static constexpr bool value = DescriptionOf<Class>::kFillingBatchGet;
+    static constexpr bool value = kinds::DescriptionOf<Class>::kFillingBatchGet;
 };
 } // namespace detail
 
 /// The traits of the cache classes that `Predicate<Class>::value` selects, as the type list
 /// of a typed suite.
 template <template <class> class Predicate>
-using CachesWhere = typename detail::TraitsTypes<TypesWhere<Predicate, CacheClasses>>::type;
+using CachesWhere = typename detail::TraitsTypes<kinds::TypesWhere<Predicate, CacheClasses>>::type;
 
 /// The typed suites' lists, each derived from the descriptions.
 using AllCaches = CachesWhere<detail::AnyClass>;

@@ -3,7 +3,7 @@
 // The list of cache kinds, for the code around the module that must tell the kinds apart: the
 // tests, the fuzz targets, the sample host and the benchmarks.
 //
-// Use: link the CMake target `zavo_cache_descriptions` and include "CacheDescriptions.h".
+// Use: link the CMake target `zavo_cache_kind_list` and include "CacheKindList.h".
 //   CacheDescription<IElementOwnerManager>  one kind, by its interface: Interface, Value,
 //       kKindName and kCreate (written here) and kReverseLookup, kReturningBatchGet,
 //       kFillingBatchGet, kLockGroups (derived from the interface's declarations);
@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-namespace zavo
+namespace zavo::kinds
 {
 
 template <class... Types> struct TypeList
@@ -165,4 +165,4 @@ template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<C
 template <template <class> class Predicate, class List = CacheInterfaces>
 using TypesWhere = typename detail::Select<Predicate, List>::type;
 
-} // namespace zavo
+} // namespace zavo::kinds

@@ -1,7 +1,7 @@
 // The capabilities the descriptions derive from the interfaces, held against what each kind
 // is known to have, so that a changed interface shows here before in a typed suite.
 
-#include "CacheDescriptions.h"
+#include "CacheKindList.h"
 
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
@@ -19,7 +19,7 @@ template <class Class, class Interface, class Value, bool reverseLookup, bool re
           bool fillingBatchGet, bool lockGroups>
 constexpr bool Describes()
 {
-    using Description = DescriptionOf<Class>;
+    using Description = kinds::DescriptionOf<Class>;
     return std::is_same_v<typename Description::Interface, Interface> &&
            std::is_same_v<typename Description::Value, Value> &&
            Description::kReverseLookup == reverseLookup &&
@@ -39,10 +39,10 @@ static_assert(Describes<ElementEditPrivilegeManager, IElementEditPrivilegeManage
 
 template <class Interface> struct HasLockGroupsPredicate
 {
-    static constexpr bool value = CacheDescription<Interface>::kLockGroups;
+    static constexpr bool value = kinds::CacheDescription<Interface>::kLockGroups;
 };
-static_assert(
-    std::is_same_v<TypesWhere<HasLockGroupsPredicate>, TypeList<IElementEditPrivilegeManager>>);
+static_assert(std::is_same_v<kinds::TypesWhere<HasLockGroupsPredicate>,
+                             kinds::TypeList<IElementEditPrivilegeManager>>);
 
 } // namespace
 } // namespace zavo
