@@ -1,28 +1,36 @@
 #pragma once
 
-// The list of cache kinds, for the code around the module that must tell the kinds apart: the
-// tests, the fuzz targets, the sample host and the benchmarks.
+// The one list of cache kinds, for the code around the module that must tell the kinds apart:
+// the tests, the fuzz targets, the sample host and the benchmarks. Every other listing of the
+// kinds is derived from Kinds below; a new kind is one entry there.
 //
 // Use: link the CMake target `zavo_cache_kind_list` and include "CacheKindList.h".
-//   CacheDescription<IElementOwnerManager>  one kind, by its interface: Interface, Value,
-//       kKindName and kCreate (written here) and kReverseLookup, kReturningBatchGet,
-//       kFillingBatchGet, kLockGroups (derived from the interface's declarations);
-//   DescriptionOf<ElementOwnerManager>      the same for a class, by the interface it
-//       implements (the class's header must be included where this is used);
-//   CacheInterfaces                         the four interfaces as a TypeList, and
-//   TypesWhere<Predicate>                   those a predicate template selects.
+//   Kinds                          every kind's entry (Kind<...>), in the order every listing
+//                                  of the kinds uses;
+//   CacheInterfaces, CacheClasses  the kinds' interfaces and module classes, in that order;
+//   CacheDescription<Interface>    one kind by its interface: its entry, its Value, and
+//       kReverseLookup, kReturningBatchGet, kFillingBatchGet, kLockGroups (derived from the
+//       interface's declarations);
+//   DescriptionOf<Class>           the same for a module class;
+//   TypesWhere<Predicate, List>    the types of a list that a predicate template selects;
+//   ForEachType<List>(function)    calls function(std::type_identity<T>{}) for each type.
 // What the tests expect of each kind's values and warnings is theirs alone, in
-// tests/support/CacheClasses.h.
+// tests/support/CacheClasses.h. The CMake function zavo_cache_kind_names
+// (cmake/CacheKindNames.cmake) reads the names of the entries from this file.
+
+#include "CollaborationCache/ElementEditPrivilegeManager.h"
+#include "CollaborationCache/ElementOccupantManager.h"
+#include "CollaborationCache/ElementOwnerManager.h"
+#include "CollaborationCache/ElementVersionManager.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
 #include "zavo/ICollaborationCacheComponent.h"
-#include "zavo/IElementEditPrivilegeManager.h"
-#include "zavo/IElementOccupantManager.h"
-#include "zavo/IElementOwnerManager.h"
-#include "zavo/IElementVersionManager.h"
 
+#include <algorithm>
+#include <array>
 #include <concepts>
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -34,40 +42,83 @@ template <class... Types> struct TypeList
 {
 };
 
-/// The interfaces of the four kinds, in the order every listing of the kinds uses.
-using CacheInterfaces = TypeList<IElementOwnerManager, IElementOccupantManager,
-                                 IElementVersionManager, IElementEditPrivilegeManager>;
+/// The number of types in `List`.
+template <class List> inline constexpr std::size_t kCount = 0;
+template <class... Types>
+inline constexpr std::size_t kCount<TypeList<Types...>> = sizeof...(Types);
+
+/// A string literal as a template argument.
+template <std::size_t Size> struct Text
+{
+    // A reference to an array: what a string literal argument binds to.
+    constexpr Text(const char (&text)[Size]) { std::copy_n(text, Size, chars.begin()); }
+    std::array<char, Size> chars{};
+};
+
+/// One kind's entry:
+///   Interface   its platform interface;
+///   Class       the module's class that implements it;
+///   kKindName   its name in a script, in test names and in benchmark names (as an identifier,
+///               with '_' for '-');
+///   kValueName  the name of its value in the sample host's usage and error texts;
+///   kCreate     the component's create operation for the kind.
+template <class InterfaceType, class ClassType, Text Name, Text ValueName, auto Create> struct Kind
+{
+    using Interface = InterfaceType;
+    using Class = ClassType;
+    static constexpr const char* kKindName = Name.chars.data();
+    static constexpr const char* kValueName = ValueName.chars.data();
+    static constexpr auto kCreate = Create;
+    static_assert(std::is_base_of_v<Interface, Class>);
+    static_assert(
+        std::is_same_v<decltype((std::declval<ICollaborationCacheComponent&>().*Create)()),
+                       OwnerPtr<Interface>>);
+};
+
+/// The kinds, one entry each; the kind's name is the third argument, a string literal on the
+/// entry's first line (zavo_cache_kind_names reads it there).
+using Kinds =
+    TypeList<Kind<IElementOwnerManager, ElementOwnerManager, "owner", "OWNER",
+                  &ICollaborationCacheComponent::CreateElementOwnerManager>,
+             Kind<IElementOccupantManager, ElementOccupantManager, "occupant", "OCCUPANT",
+                  &ICollaborationCacheComponent::CreateElementOccupantManager>,
+             Kind<IElementVersionManager, ElementVersionManager, "version", "VERSION",
+                  &ICollaborationCacheComponent::CreateElementVersionManager>,
+             Kind<IElementEditPrivilegeManager, ElementEditPrivilegeManager, "edit-privilege",
+                  "EDITABLE", &ICollaborationCacheComponent::CreateElementEditPrivilegeManager>>;
+
+#ifdef ZAVO_CACHE_KIND_NAMES_READ
+static_assert(kCount<Kinds> == ZAVO_CACHE_KIND_NAMES_READ,
+              "zavo_cache_kind_names (shared/CMakeLists.txt) reads the kinds' names from each "
+              "entry's first line: keep an entry's first three arguments there");
+#endif
 
 namespace detail
 {
-/// What the interface's declarations do not show of a kind; one specialisation per kind.
-template <class Interface> struct KindEntry;
-
-template <> struct KindEntry<IElementOwnerManager>
+template <class List> struct Interfaces;
+template <class... Entries> struct Interfaces<TypeList<Entries...>>
 {
-    static constexpr const char* kKindName = "owner";
-    static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOwnerManager;
+    using type = TypeList<typename Entries::Interface...>;
 };
-
-template <> struct KindEntry<IElementOccupantManager>
+template <class List> struct Classes;
+template <class... Entries> struct Classes<TypeList<Entries...>>
 {
-    static constexpr const char* kKindName = "occupant";
-    static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementOccupantManager;
-};
-
-template <> struct KindEntry<IElementVersionManager>
-{
-    static constexpr const char* kKindName = "version";
-    static constexpr auto kCreate = &ICollaborationCacheComponent::CreateElementVersionManager;
-};
-
-template <> struct KindEntry<IElementEditPrivilegeManager>
-{
-    static constexpr const char* kKindName = "edit-privilege";
-    static constexpr auto kCreate =
-        &ICollaborationCacheComponent::CreateElementEditPrivilegeManager;
+    using type = TypeList<typename Entries::Class...>;
 };
 } // namespace detail
+
+/// The interfaces of the kinds, in the order of Kinds.
+using CacheInterfaces = typename detail::Interfaces<Kinds>::type;
+
+/// The module's classes of the kinds, in the order of Kinds.
+using CacheClasses = typename detail::Classes<Kinds>::type;
+
+/// Calls `function(std::type_identity<T>{})` for each type T of `List`, in order.
+template <class List, class Function> constexpr void ForEachType(Function&& function)
+{
+    [&]<class... Types>(TypeList<Types...>)
+    { (function(std::type_identity<Types>{}), ...); }(List{});
+}
 
 /// The value type of a kind: what its single-element Get answers.
 template <class Interface>
@@ -106,36 +157,70 @@ concept HasLockGroups = requires(const Interface& cache)
     cache.GetAllElementsLock();
 };
 
-/// One kind, by its interface:
-///   kKindName   the kind's name in a script and in test names;
-///   kCreate     the component's create operation for the kind;
+namespace detail
+{
+template <class Interface, class Entries> struct EntryOf;
+template <class Interface> struct EntryOf<Interface, TypeList<>>
+{
+    static_assert(!std::is_same_v<Interface, Interface>, "no entry of Kinds has this interface");
+};
+template <class Interface, class First, class... Rest>
+struct EntryOf<Interface, TypeList<First, Rest...>>
+    : std::conditional_t<std::is_same_v<typename First::Interface, Interface>,
+                         std::type_identity<First>, EntryOf<Interface, TypeList<Rest...>>>
+{
+};
+
+/// Whether `left` and `right` are the same text.
+constexpr bool SameText(const char* left, const char* right)
+{
+    for (; *left != '\0' && *left == *right; ++left, ++right)
+    {
+    }
+    return *left == *right;
+}
+template <Text Name, class Entries> struct EntryNamed;
+template <Text Name> struct EntryNamed<Name, TypeList<>>
+{
+    static_assert(Name.chars.empty(), "no entry of Kinds has this name");
+};
+template <Text Name, class First, class... Rest>
+struct EntryNamed<Name, TypeList<First, Rest...>>
+    : std::conditional_t<SameText(First::kKindName, Name.chars.data()), std::type_identity<First>,
+                         EntryNamed<Name, TypeList<Rest...>>>
+{
+};
+} // namespace detail
+
+/// The entry of Kinds whose kind's name is `Name`.
+template <Text Name> using KindNamed = typename detail::EntryNamed<Name, Kinds>::type;
+
+/// One kind, by its interface: its entry of Kinds, and
+///   Value       what its single-element Get answers;
 ///   kReverseLookup, kReturningBatchGet, kFillingBatchGet, kLockGroups: which operations
 ///               beyond those of every cache the interface declares.
-template <class InterfaceType> struct CacheDescription : detail::KindEntry<InterfaceType>
+template <class InterfaceType> struct CacheDescription : detail::EntryOf<InterfaceType, Kinds>::type
 {
-    using Interface = InterfaceType;
-    using Value = CacheValue<Interface>;
-    static constexpr bool kReverseLookup = HasReverseLookup<Interface>;
-    static constexpr bool kReturningBatchGet = HasReturningBatchGet<Interface>;
-    static constexpr bool kFillingBatchGet = HasFillingBatchGet<Interface>;
-    static constexpr bool kLockGroups = HasLockGroups<Interface>;
+    using Value = CacheValue<InterfaceType>;
+    static constexpr bool kReverseLookup = HasReverseLookup<InterfaceType>;
+    static constexpr bool kReturningBatchGet = HasReturningBatchGet<InterfaceType>;
+    static constexpr bool kFillingBatchGet = HasFillingBatchGet<InterfaceType>;
+    static constexpr bool kLockGroups = HasLockGroups<InterfaceType>;
 };
 
 namespace detail
 {
-template <class Class, class... Interfaces> struct FirstBase;
-template <class Class> struct FirstBase<Class>
+template <class Class, class Entries> struct InterfaceOfClass;
+template <class Class> struct InterfaceOfClass<Class, TypeList<>>
 {
+    static_assert(!std::is_same_v<Class, Class>,
+                  "no entry of Kinds has an interface of this class");
 };
-template <class Class, class Interface, class... Others>
-struct FirstBase<Class, Interface, Others...>
-    : std::conditional_t<std::is_base_of_v<Interface, Class>, std::type_identity<Interface>,
-                         FirstBase<Class, Others...>>
-{
-};
-template <class Class, class List> struct FirstBaseIn;
-template <class Class, class... Interfaces>
-struct FirstBaseIn<Class, TypeList<Interfaces...>> : FirstBase<Class, Interfaces...>
+template <class Class, class First, class... Rest>
+struct InterfaceOfClass<Class, TypeList<First, Rest...>>
+    : std::conditional_t<std::is_base_of_v<typename First::Interface, Class>,
+                         std::type_identity<typename First::Interface>,
+                         InterfaceOfClass<Class, TypeList<Rest...>>>
 {
 };
 
@@ -154,11 +239,11 @@ struct Select<Predicate, TypeList<First, Rest...>, TypeList<Selected...>>
 };
 } // namespace detail
 
-/// The cache interface that `Class` implements.
+/// The cache interface that `Class` implements (a module class, or a class derived from one).
 template <class Class>
-using CacheInterfaceOf = typename detail::FirstBaseIn<Class, CacheInterfaces>::type;
+using CacheInterfaceOf = typename detail::InterfaceOfClass<Class, Kinds>::type;
 
-/// The description of the kind that `Class` implements.
+/// The description of the kind whose interface `Class` implements.
 template <class Class> using DescriptionOf = CacheDescription<CacheInterfaceOf<Class>>;
 
 /// The types of `List` for which Predicate<T>::value holds, in order.

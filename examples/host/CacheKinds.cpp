@@ -15,7 +15,7 @@ const char* KindName(const AnyCache& cache)
 
 namespace
 {
-/// `names` with `lastSeparator` before the last and ", " between the others.
+/// Joins `names` with `lastSeparator` before the last and ", " between the others.
 std::string Joined(const std::vector<const char*>& names, const char* lastSeparator)
 {
     std::string joined;

@@ -30,15 +30,10 @@ struct Subject : kinds::DescriptionOf<CacheClass>, testing::CacheExpectations<Ca
             return input.IntegerValue<Value>();
         }
     }
-    static std::array<const char*, 3> OtherClassTypes()
-    {
-        return testing::OtherClassTypes<Cache>();
-    }
+    static auto OtherClassTypes() { return testing::OtherClassTypes<Cache>(); }
 };
 
-using OwnerSubject = Subject<ElementOwnerManager>;
-using OccupantSubject = Subject<ElementOccupantManager>;
-using VersionSubject = Subject<ElementVersionManager>;
-using EditPrivilegeSubject = Subject<ElementEditPrivilegeManager>;
+/// The subject of the kind named `Name` in the list of kinds.
+template <kinds::Text Name> using SubjectNamed = Subject<typename kinds::KindNamed<Name>::Class>;
 
 } // namespace zavo::fuzz

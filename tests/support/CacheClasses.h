@@ -1,17 +1,12 @@
 #pragma once
 
-// The module's four cache classes as the tests name them, and what the tests expect of each:
-// the list every typed suite and fuzz target draws from, and the one place of the test
-// oracle's facts about a class's values and warnings. The facts are written out here rather
-// than read from the module, so that a test still fails when the module changes one. The
-// kinds' names and capabilities are in CacheDescriptions.h.
+// What the tests expect of each of the module's cache classes: the one place of the test
+// oracle's facts about a class's values and warnings, one CacheExpectations entry per class of
+// the list of kinds (CacheKindList.h), which every typed suite and fuzz target draws from. The
+// facts are written out here rather than read from the module, so that a test still fails
+// when the module changes one; a class of the list without its entry does not compile.
 
 #include "CacheKindList.h"
-
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
 
 #include <array>
 #include <cstddef>
@@ -22,9 +17,18 @@
 namespace zavo::testing
 {
 
-/// The cache classes, in the order of CacheInterfaces.
-using CacheClasses = kinds::TypeList<ElementOwnerManager, ElementOccupantManager,
-                                     ElementVersionManager, ElementEditPrivilegeManager>;
+/// The cache classes, in the order of the list of kinds.
+using kinds::CacheClasses;
+
+/// Which operations beyond those of every cache a class's interface declares, as the tests
+/// know them.
+struct Capabilities
+{
+    bool reverseLookup = false;
+    bool returningBatchGet = false;
+    bool fillingBatchGet = false;
+    bool lockGroups = false;
+};
 
 /// What the tests expect of a class:
 ///   kNotFound              what Get answers for an element the cache does not hold;
@@ -35,7 +39,8 @@ using CacheClasses = kinds::TypeList<ElementOwnerManager, ElementOccupantManager
 ///   kClassName             the class name without namespace, as in its function texts;
 ///   kSourceFile            the file its warnings name;
 ///   kRefusedValueMessage   the warning of Set refusing kRefusedValue; null where the class
-///                          refuses none.
+///                          refuses none;
+///   kCapabilities          the operations its interface declares beyond every cache's.
 template <class Class> struct CacheExpectations;
 
 template <> struct CacheExpectations<ElementOwnerManager>
@@ -48,6 +53,8 @@ template <> struct CacheExpectations<ElementOwnerManager>
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"ownerId = -1";
+    static constexpr Capabilities kCapabilities = {.reverseLookup = true,
+                                                   .returningBatchGet = true};
 };
 
 template <> struct CacheExpectations<ElementOccupantManager>
@@ -60,6 +67,8 @@ template <> struct CacheExpectations<ElementOccupantManager>
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
+    static constexpr Capabilities kCapabilities = {.reverseLookup = true,
+                                                   .returningBatchGet = true};
 };
 
 template <> struct CacheExpectations<ElementVersionManager>
@@ -72,6 +81,8 @@ template <> struct CacheExpectations<ElementVersionManager>
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
+    static constexpr Capabilities kCapabilities = {.returningBatchGet = true,
+                                                   .fillingBatchGet = true};
 };
 
 template <> struct CacheExpectations<ElementEditPrivilegeManager>
@@ -84,6 +95,7 @@ template <> struct CacheExpectations<ElementEditPrivilegeManager>
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
+    static constexpr Capabilities kCapabilities = {.fillingBatchGet = true, .lockGroups = true};
 };
 
 /// A class's expectations hold values of its kind, and name a refused-value warning exactly
@@ -95,25 +107,22 @@ inline constexpr bool kExpectationsAgree =
     (CacheExpectations<Class>::kRefusedValueMessage !=
      nullptr) == CacheExpectations<Class>::kRefusedValue.has_value();
 
-static_assert(kExpectationsAgree<ElementOwnerManager> &&
-              kExpectationsAgree<ElementOccupantManager> &&
-              kExpectationsAgree<ElementVersionManager> &&
-              kExpectationsAgree<ElementEditPrivilegeManager>);
+static_assert([]<class... Classes>(kinds::TypeList<Classes...>)
+              { return (kExpectationsAgree<Classes> && ...); }(CacheClasses{}));
 
 /// The class types of the cache classes other than `Class`, for QueryObject.
-template <class Class> std::array<const char*, 3> OtherClassTypes()
+template <class Class> std::array<const char*, kinds::kCount<CacheClasses> - 1> OtherClassTypes()
 {
-    std::array<const char*, 3> others{};
+    std::array<const char*, kinds::kCount<CacheClasses> - 1> others{};
     std::size_t count = 0;
-    for (const char* classType :
-         {ElementOwnerManager::ClassType(), ElementOccupantManager::ClassType(),
-          ElementVersionManager::ClassType(), ElementEditPrivilegeManager::ClassType()})
-    {
-        if (std::string_view(classType) != Class::ClassType())
+    kinds::ForEachType<CacheClasses>(
+        [&]<class Other>(std::type_identity<Other>)
         {
-            others.at(count++) = classType;
-        }
-    }
+            if (std::string_view(Other::ClassType()) != Class::ClassType())
+            {
+                others.at(count++) = Other::ClassType();
+            }
+        });
     return others;
 }
 
