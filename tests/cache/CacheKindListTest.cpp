@@ -1,41 +1,29 @@
-// The capabilities the descriptions derive from the interfaces, held against what each kind
-// is known to have, so that a changed interface shows here before in a typed suite.
+// The capabilities the list of kinds derives from the interfaces, held against what the tests
+// expect of each class (CacheExpectations::kCapabilities), so that a changed interface shows
+// here before a typed suite stops running on its kind.
 
-#include "CacheKindList.h"
-
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
+#include "CacheClasses.h"
 
 #include <type_traits>
 
-namespace zavo
+namespace zavo::testing
 {
 namespace
 {
 
-template <class Class, class Interface, class Value, bool reverseLookup, bool returningBatchGet,
-          bool fillingBatchGet, bool lockGroups>
-constexpr bool Describes()
+template <class Class> constexpr bool DescribedAsExpected()
 {
     using Description = kinds::DescriptionOf<Class>;
-    return std::is_same_v<typename Description::Interface, Interface> &&
-           std::is_same_v<typename Description::Value, Value> &&
-           Description::kReverseLookup == reverseLookup &&
-           Description::kReturningBatchGet == returningBatchGet &&
-           Description::kFillingBatchGet == fillingBatchGet &&
-           Description::kLockGroups == lockGroups;
+    constexpr Capabilities expected = CacheExpectations<Class>::kCapabilities;
+    return std::is_same_v<typename Description::Class, Class> &&
+           Description::kReverseLookup == expected.reverseLookup &&
+           Description::kReturningBatchGet == expected.returningBatchGet &&
+           Description::kFillingBatchGet == expected.fillingBatchGet &&
+           Description::kLockGroups == expected.lockGroups;
 }
 
-static_assert(
-    Describes<ElementOwnerManager, IElementOwnerManager, long long, true, true, false, false>());
-static_assert(Describes<ElementOccupantManager, IElementOccupantManager, long long, true, true,
-                        false, false>());
-static_assert(
-    Describes<ElementVersionManager, IElementVersionManager, int, false, true, true, false>());
-static_assert(Describes<ElementEditPrivilegeManager, IElementEditPrivilegeManager, bool, false,
-                        false, true, true>());
+static_assert([]<class... Classes>(kinds::TypeList<Classes...>)
+              { return (DescribedAsExpected<Classes>() && ...); }(CacheClasses{}));
 
 template <class Interface> struct HasLockGroupsPredicate
 {
@@ -44,5 +32,16 @@ template <class Interface> struct HasLockGroupsPredicate
 static_assert(std::is_same_v<kinds::TypesWhere<HasLockGroupsPredicate>,
                              kinds::TypeList<IElementEditPrivilegeManager>>);
 
+// Each kind is found by its name, its interface and its class.
+static_assert(
+    []<class... Entries>(kinds::TypeList<Entries...>)
+    {
+        return (std::is_same_v<typename kinds::CacheDescription<typename Entries::Interface>::Class,
+                               typename Entries::Class> &&
+                ...);
+    }(kinds::Kinds{}));
+static_assert(
+    std::is_same_v<kinds::KindNamed<"edit-privilege">::Class, ElementEditPrivilegeManager>);
+
 } // namespace
-} // namespace zavo
+} // namespace zavo::testing

@@ -36,7 +36,9 @@ struct Capabilities
 ///   kAuthor                the author its warnings carry (DebugWarning::author);
 ///   kMoveMembers           whether it has move members (its interface a protected move
 ///                          constructor); without them an rvalue is copied;
-///   kClassName             the class name without namespace, as in its function texts;
+///   kClassName             the class name without namespace, as in its function texts and
+///                          its class type;
+///   kInterfaceName         its interface's name without namespace, its interface type;
 ///   kSourceFile            the file its warnings name;
 ///   kRefusedValueMessage   the warning of Set refusing kRefusedValue; null where the class
 ///                          refuses none;
@@ -50,6 +52,7 @@ template <> struct CacheExpectations<ElementOwnerManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
     static constexpr const char* kClassName = "ElementOwnerManager";
+    static constexpr const char* kInterfaceName = "IElementOwnerManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"ownerId = -1";
@@ -64,6 +67,7 @@ template <> struct CacheExpectations<ElementOccupantManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
     static constexpr bool kMoveMembers = true;
     static constexpr const char* kClassName = "ElementOccupantManager";
+    static constexpr const char* kInterfaceName = "IElementOccupantManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
@@ -78,6 +82,7 @@ template <> struct CacheExpectations<ElementVersionManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
     static constexpr const char* kClassName = "ElementVersionManager";
+    static constexpr const char* kInterfaceName = "IElementVersionManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
@@ -92,6 +97,7 @@ template <> struct CacheExpectations<ElementEditPrivilegeManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = true;
     static constexpr const char* kClassName = "ElementEditPrivilegeManager";
+    static constexpr const char* kInterfaceName = "IElementEditPrivilegeManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
