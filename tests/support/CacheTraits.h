@@ -27,11 +27,26 @@ inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
     return ids;
 }
 
-/// Where a class's sample values start, so that two kinds' samples differ.
-template <class Class> inline constexpr int kSampleBase = 0;
-template <> inline constexpr int kSampleBase<ElementOwnerManager> = 100;
-template <> inline constexpr int kSampleBase<ElementOccupantManager> = 200;
-template <> inline constexpr int kSampleBase<ElementVersionManager> = 3;
+namespace detail
+{
+/// The position of `Class` in CacheClasses.
+template <class Class> constexpr int IndexOf()
+{
+    int index = 0;
+    int found = -1;
+    kinds::ForEachType<CacheClasses>(
+        [&]<class Listed>(std::type_identity<Listed>)
+        {
+            found = std::is_same_v<Listed, Class> ? index : found;
+            ++index;
+        });
+    return found;
+}
+} // namespace detail
+
+/// Where a class's sample values start, so that two kinds' samples differ: 100 apart, in the
+/// order of the list of kinds.
+template <class Class> inline constexpr int kSampleBase = 100 * (detail::IndexOf<Class>() + 1);
 
 /// The class's description and what the tests expect of it, and the test data every suite
 /// draws on.
@@ -170,11 +185,6 @@ using CopyOnlyCaches = CachesWhere<detail::WithoutMoveMembers>;
 using ReverseLookupCaches = CachesWhere<detail::WithReverseLookup>;
 using ReturningBatchGetCaches = CachesWhere<detail::WithReturningBatchGet>;
 using FillingBatchGetCaches = CachesWhere<detail::WithFillingBatchGet>;
-
-using OwnerTraits = CacheTraits<ElementOwnerManager>;
-using OccupantTraits = CacheTraits<ElementOccupantManager>;
-using VersionTraits = CacheTraits<ElementVersionManager>;
-using EditPrivilegeTraits = CacheTraits<ElementEditPrivilegeManager>;
 
 /// Wraps a cache class and counts the calls that reach its single-element operations
 /// through their virtual slots, keeps the ids they were given in call order, and runs
