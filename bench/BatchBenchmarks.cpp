@@ -283,10 +283,12 @@ void RegisterBatchCases(const SuiteSizes& sizes)
                            kLeave);
                    });
     AddBatchFamily("batch.get.filling.version_cache", sizes,
-                   [](Workload& workload) { return FillingGet(workload, workload.Versions()); });
-    AddBatchFamily("batch.get.answering.edit_privilege_cache", sizes,
                    [](Workload& workload)
-                   { return FillingGet(workload, workload.EditPrivileges()); });
+                   { return FillingGet(workload, workload.Tables<IElementVersionManager>()); });
+    AddBatchFamily("batch.get.answering.edit_privilege_cache", sizes,
+                   [](Workload& workload) {
+                       return FillingGet(workload, workload.Tables<IElementEditPrivilegeManager>());
+                   });
 }
 
 } // namespace zavo::bench

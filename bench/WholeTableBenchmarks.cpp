@@ -126,7 +126,8 @@ void RegisterWholeTableCases(const SuiteSizes& sizes)
     AddFamily("reverse_lookup.owner_cache", sizes, largest,
               [](Workload& workload) { return ReverseLookup(workload.Owners(), 7); });
     AddFamily("reverse_lookup.occupant_cache", sizes, largest,
-              [](Workload& workload) { return ReverseLookup(workload.Occupants(), 1007); });
+              [](Workload& workload)
+              { return ReverseLookup(workload.Tables<IElementOccupantManager>(), 1007); });
     AddFamily("copy_assignment.onto_equal_size", sizes, largest,
               [](Workload& workload) { return CopyAssignment(workload, Target::EqualSize); });
     AddFamily("copy_assignment.onto_half_size", sizes, largest,

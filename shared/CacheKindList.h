@@ -13,7 +13,8 @@
 //       interface's declarations);
 //   DescriptionOf<Class>           the same for a module class;
 //   TypesWhere<Predicate, List>    the types of a list that a predicate template selects;
-//   ForEachType<List>(function)    calls function(std::type_identity<T>{}) for each type.
+//   ForEachType<List>(function)    calls function(std::type_identity<T>{}) for each type;
+//   kCount<List>, kIndexOf<T, List>  how many types a list holds, and where T is in it.
 // What the tests expect of each kind's values and warnings is theirs alone, in
 // tests/support/CacheClasses.h. The CMake function zavo_cache_kind_names
 // (cmake/CacheKindNames.cmake) reads the names of the entries from this file.
@@ -112,6 +113,16 @@ using CacheInterfaces = typename detail::Interfaces<Kinds>::type;
 
 /// The module's classes of the kinds, in the order of Kinds.
 using CacheClasses = typename detail::Classes<Kinds>::type;
+
+/// The position of `Type` in `List`, from 0; kCount<List> where it is not there.
+template <class Type, class List> inline constexpr std::size_t kIndexOf = 0;
+template <class Type, class... Types>
+inline constexpr std::size_t kIndexOf<Type, TypeList<Types...>> = []
+{
+    std::size_t index = 0;
+    ((std::is_same_v<Types, Type> ? false : (++index, true)) && ...);
+    return index;
+}();
 
 /// Calls `function(std::type_identity<T>{})` for each type T of `List`, in order.
 template <class List, class Function> constexpr void ForEachType(Function&& function)

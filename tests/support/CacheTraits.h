@@ -27,26 +27,11 @@ inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
     return ids;
 }
 
-namespace detail
-{
-/// The position of `Class` in CacheClasses.
-template <class Class> constexpr int IndexOf()
-{
-    int index = 0;
-    int found = -1;
-    kinds::ForEachType<CacheClasses>(
-        [&]<class Listed>(std::type_identity<Listed>)
-        {
-            found = std::is_same_v<Listed, Class> ? index : found;
-            ++index;
-        });
-    return found;
-}
-} // namespace detail
-
 /// Where a class's sample values start, so that two kinds' samples differ: 100 apart, in the
 /// order of the list of kinds.
-template <class Class> inline constexpr int kSampleBase = 100 * (detail::IndexOf<Class>() + 1);
+template <class Class>
+inline constexpr int kSampleBase = 100 *
+                                   (static_cast<int>(kinds::kIndexOf<Class, CacheClasses>) + 1);
 
 /// The class's description and what the tests expect of it, and the test data every suite
 /// draws on.
