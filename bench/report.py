@@ -32,7 +32,7 @@ matplotlib.rcParams.update({"svg.fonttype": "none", "svg.hashsalt": "zavo-bench"
 import matplotlib.pyplot as plt  # noqa: E402
 
 # The cache kinds' names as the benchmark families write them ('_' for '-'), in the order of
-# the list of kinds, read from its entries as zavo_cache_kind_names (shared/CMakeLists.txt)
+# the list of kinds, read from its entries as zavo_cache_kinds (shared/CMakeLists.txt)
 # reads them: the families the program registers for every kind have their targets here.
 KIND_ENTRY = re.compile(r'Kind<[A-Za-z0-9_]+, [A-Za-z0-9_]+, "([a-z0-9-]+)"')
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "shared",

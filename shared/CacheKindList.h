@@ -16,8 +16,8 @@
 //   ForEachType<List>(function)    calls function(std::type_identity<T>{}) for each type;
 //   kCount<List>, kIndexOf<T, List>  how many types a list holds, and where T is in it.
 // What the tests expect of each kind's values and warnings is theirs alone, in
-// tests/support/CacheClasses.h. The CMake function zavo_cache_kind_names
-// (cmake/CacheKindNames.cmake) reads the names of the entries from this file.
+// tests/support/CacheClasses.h. The CMake function zavo_cache_kinds (shared/CMakeLists.txt)
+// and bench/report.py read the entries' interfaces, classes and names from this file.
 
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 #include "CollaborationCache/ElementOccupantManager.h"
@@ -76,8 +76,8 @@ template <class InterfaceType, class ClassType, Text Name, Text ValueName, auto 
                        OwnerPtr<Interface>>);
 };
 
-/// The kinds, one entry each; the kind's name is the third argument, a string literal on the
-/// entry's first line (zavo_cache_kind_names reads it there).
+/// The kinds, one entry each; an entry's interface, class and name stand on its first line,
+/// where zavo_cache_kinds and bench/report.py read them.
 using Kinds =
     TypeList<Kind<IElementOwnerManager, ElementOwnerManager, "owner", "OWNER",
                   &ICollaborationCacheComponent::CreateElementOwnerManager>,
@@ -90,7 +90,7 @@ using Kinds =
 
 #ifdef ZAVO_CACHE_KIND_NAMES_READ
 static_assert(kCount<Kinds> == ZAVO_CACHE_KIND_NAMES_READ,
-              "zavo_cache_kind_names (shared/CMakeLists.txt) reads the kinds' names from each "
+              "zavo_cache_kinds (shared/CMakeLists.txt) reads the kinds from each "
               "entry's first line: keep an entry's first three arguments there");
 #endif
 
