@@ -10,5 +10,5 @@ file(GLOB_RECURSE sources
 execute_process(COMMAND "${CLANG_FORMAT}" --dry-run --Werror ${sources}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "Run clang-format -i on the files above.")
+    message(FATAL_ERROR "Run ${CLANG_FORMAT} -i on the files above.")
 endif()
