@@ -2,7 +2,7 @@
 
 // The data every benchmark case works on, built once per table size and id kind and shared
 // by the module's run and its baselines, so that all of them go over the same ids in the
-// same order: the module's four caches, the ABI floor's, and the owner table in other
+// same order: every kind's module cache, the ABI floor's, and the owner table in other
 // containers.
 
 #include "floor/AbiFloor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The four cache classes as the fuzz harness sees them: their descriptions and what the tests
+// The cache classes as the fuzz harness sees them: their descriptions and what the tests
 // expect of them, and how the harness reads a value from the input.
 
 #include "CacheClasses.h"
