@@ -61,9 +61,9 @@ using HeldInterface = std::remove_pointer_t<decltype(std::declval<const Owner&>(
 /// Returns the name of the kind of `cache`.
 const char* KindName(const AnyCache& cache);
 
-/// Returns the names of the kinds whose description `selects` (a predicate taking a
+/// Returns `name(description)` for each kind whose description `selects` (both take a
 /// kinds::CacheDescription), in the order of the list of kinds.
-template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects)
+template <class Selects, class Name> std::vector<const char*> NamesWhere(Selects selects, Name name)
 {
     std::vector<const char*> names;
     [&]<class... Interfaces>(zavo::kinds::TypeList<Interfaces...>)
@@ -72,12 +72,28 @@ template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects
         {
             if (selects(description))
             {
-                names.push_back(decltype(description)::kKindName);
+                names.push_back(name(description));
             }
         };
         (select(zavo::kinds::CacheDescription<Interfaces>{}), ...);
     }(zavo::kinds::CacheInterfaces{});
     return names;
+}
+
+/// Returns the names of the kinds whose description `selects` (a predicate taking a
+/// kinds::CacheDescription), in the order of the list of kinds.
+template <class Selects> std::vector<const char*> KindNamesWhere(Selects selects)
+{
+    return NamesWhere(selects, [](auto description) { return decltype(description)::kKindName; });
+}
+
+/// Returns the value names (kValueName) of the kinds whose value is a `Value`, in the order of
+/// the list of kinds.
+template <class Value> std::vector<const char*> ValueNamesOf()
+{
+    return NamesWhere([](auto description)
+                      { return std::is_same_v<typename decltype(description)::Value, Value>; },
+                      [](auto description) { return decltype(description)::kValueName; });
 }
 
 /// Returns `names` as "a, b and c".
