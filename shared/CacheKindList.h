@@ -119,9 +119,8 @@ template <class Type, class List> inline constexpr std::size_t kIndexOf = 0;
 template <class Type, class... Types>
 inline constexpr std::size_t kIndexOf<Type, TypeList<Types...>> = []
 {
-    std::size_t index = 0;
-    ((std::is_same_v<Types, Type> ? false : (++index, true)) && ...);
-    return index;
+    const std::array<bool, sizeof...(Types)> same{std::is_same_v<Types, Type>...};
+    return static_cast<std::size_t>(std::find(same.begin(), same.end(), true) - same.begin());
 }();
 
 /// Calls `function(std::type_identity<T>{})` for each type T of `List`, in order.
