@@ -41,11 +41,11 @@ using StdHashMap = std::unordered_map<std::int64_t, long long>;
 using AbslMap = absl::flat_hash_map<std::int64_t, long long>;
 #endif
 
-/// The values the caches of the kind of `Interface` hold, derived from the id so that any entry
-/// can be restored, and different from kind to kind: a bool is false for every eighth id; an
-/// int is the id modulo 1000; a long long of the kind at position k of the list of kinds is
-/// 1000 k plus the id modulo 64 / 2^k (at least 1), so that the value's elements are 1/64 of
-/// the owner table and 1/32 of the occupant table.
+/// Returns the value that the caches of the kind of `Interface` hold for `id`: derived from the
+/// id so that any entry can be restored, and different from kind to kind. A bool is false for
+/// every eighth id; an int is the id modulo 1000; a long long of the kind at position k of the
+/// list of kinds is 1000 k plus the id modulo 64 / 2^k (at least 1), so that each value is held
+/// by 1/64 of the owner table's elements and 1/32 of the occupant table's.
 template <class Interface> kinds::CacheValue<Interface> ValueOf(const ElementId& id)
 {
     using Value = kinds::CacheValue<Interface>;
@@ -65,7 +65,7 @@ template <class Interface> kinds::CacheValue<Interface> ValueOf(const ElementId&
     }
 }
 
-/// The owner table's values, for the cases of the owner cache alone.
+/// Returns the owner table's value for `id`, for the cases of the owner cache alone.
 inline long long OwnerOf(const ElementId& id)
 {
     return ValueOf<IElementOwnerManager>(id);
@@ -103,11 +103,12 @@ public:
     /// The same entries with other owners: a batch Set that replaces every entry.
     const ElementMap<long long>& OtherOwnerMap();
 
-    /// The tables of the kind of `Interface`, filled with ValueOf<Interface>.
+    /// Returns the tables of the kind of `Interface`, filled with ValueOf<Interface>, made on
+    /// first use.
     template <class Interface> CacheTables<Interface>& Tables();
-    /// The owner tables, for the cases of the owner cache alone.
+    /// Returns the owner tables, for the cases of the owner cache alone.
     CacheTables<IElementOwnerManager>& Owners() { return Tables<IElementOwnerManager>(); }
-    /// A second set filled as Owners(), for the cases that change the table.
+    /// Returns a second set filled as Owners(), for the cases that change the table.
     CacheTables<IElementOwnerManager>& ScratchOwners();
 
     StdHashMap& StdHashOwners();

@@ -39,6 +39,7 @@
 namespace zavo::kinds
 {
 
+/// A list of types, as the lists below hold them.
 template <class... Types> struct TypeList
 {
 };
@@ -181,7 +182,7 @@ struct EntryOf<Interface, TypeList<First, Rest...>>
 {
 };
 
-/// Whether `left` and `right` are the same text.
+/// Returns whether `left` and `right` are the same text.
 constexpr bool SameText(const char* left, const char* right)
 {
     for (; *left != '\0' && *left == *right; ++left, ++right)

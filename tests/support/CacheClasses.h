@@ -116,7 +116,7 @@ inline constexpr bool kExpectationsAgree =
 static_assert([]<class... Classes>(kinds::TypeList<Classes...>)
               { return (kExpectationsAgree<Classes> && ...); }(CacheClasses{}));
 
-/// The class types of the cache classes other than `Class`, for QueryObject.
+/// Returns the class types of the cache classes other than `Class`, for QueryObject.
 template <class Class> std::array<const char*, kinds::kCount<CacheClasses> - 1> OtherClassTypes()
 {
     std::array<const char*, kinds::kCount<CacheClasses> - 1> others{};

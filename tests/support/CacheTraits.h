@@ -16,6 +16,7 @@
 namespace zavo::testing
 {
 
+/// Returns the element ids of `values`, in order.
 inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
 {
     std::vector<ElementId> ids;
@@ -43,7 +44,8 @@ struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheCl
     using typename Description::Interface;
     using typename Description::Value;
 
-    /// Storable values, each different from its neighbours and from the not-found value.
+    /// Returns storable values, each different from its neighbours and from the not-found
+    /// value.
     static Value Sample(int index)
     {
         if constexpr (std::is_same_v<Value, bool>)
@@ -56,7 +58,7 @@ struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheCl
         }
     }
 
-    /// The batch Get of the class, as a map of element to answer.
+    /// Runs the batch Get of the class, as a map of element to answer.
     static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
         if constexpr (Description::kReturningBatchGet)
@@ -71,7 +73,7 @@ struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheCl
         }
     }
 
-    /// Every batch Get form the class has, by name, each as a map of element to answer.
+    /// Runs every batch Get form the class has, by name, each as a map of element to answer.
     static std::vector<std::pair<const char*, ElementMap<Value>>>
     EveryBatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
@@ -110,8 +112,8 @@ struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheCl
         }
     }
 
-    /// Everything the cache holds, comparable with ==: the values, and the lock groups where
-    /// the kind has them.
+    /// Returns everything the cache holds, comparable with ==: the values, and the lock groups
+    /// where the kind has them.
     static auto Snapshot(const Cache& cache)
     {
         if constexpr (Description::kLockGroups)
