@@ -78,6 +78,10 @@ void RunTeardown(void* record)
 
 #endif
 
+/// The warnings of one UseEveryCache: two per kind, the invalid id of the batch Set and of the
+/// single Set.
+constexpr std::size_t kWarningsPerSession = 2 * kinds::kCount<CacheClasses>;
+
 // Uses every cache through the component: each kind's create operation (from the list of
 // kinds), its single and batch operations, warnings included, and what only some kinds have;
 // then destroys them all.
@@ -177,8 +181,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             ASSERT_EQ(afterLastCycle, afterFirstCycle) << "cycle " << cycle;
         }
     }
-    // Two per kind and session: the invalid id of the batch Set and of the single Set.
-    EXPECT_EQ(warnings.Count(), 2 * kinds::kCount<CacheClasses> * (kCycles + 1));
+    EXPECT_EQ(warnings.Count(), kWarningsPerSession * (kCycles + 1));
 #if defined(__linux__)
     std::printf("[load/unload] %d cycles; teardowns the module registered at each load: %zu, "
                 "run at each unload in reverse order\n",
@@ -300,7 +303,7 @@ TEST(LoadUnloadTest, ReloadingKeepsNoHandleTlsSlotOrHeapBlockPerCycle)
     EXPECT_EQ(afterLastCycle.handles, afterFirstCycle.handles);
     EXPECT_EQ(afterLastCycle.freeTlsSlots, afterFirstCycle.freeTlsSlots);
     EXPECT_LT(afterLastCycle.busyHeapBytes, afterFirstCycle.busyHeapBytes + kHeapNoiseBytes);
-    EXPECT_EQ(warnings.Count(), 3 * kResourceCycles);
+    EXPECT_EQ(warnings.Count(), kWarningsPerSession * kResourceCycles);
 }
 
 #endif
