@@ -55,7 +55,7 @@ std::int64_t IdValue(const ElementId& id)
     return id.AsInt64();
 }
 
-/// Requested and heap bytes per entry of `tally` under `name`.
+/// Reports the requested and heap bytes per entry of `tally` under `name`.
 void Report(benchmark::State& state, const std::string& name, const AllocationTally& tally,
             std::size_t entries)
 {

@@ -56,8 +56,8 @@ enum class Target
     Empty
 };
 
-/// `target = source` for a cache and for a bare map of the same entries; the targets are
-/// made what `kind` says, untimed, before each block.
+/// Times `target = source` for a cache and for a bare map of the same entries; the targets
+/// are made what `kind` says, untimed, before each block.
 PairedCase CopyAssignment(Workload& workload, Target kind)
 {
     auto source = std::make_shared<ElementOwnerManager>();

@@ -14,7 +14,8 @@ namespace
 constexpr std::size_t kMaxAbsentIds = std::size_t{1} << 20U;
 constexpr std::size_t kInvalidIds = 1024;
 
-// A fixed seed per id kind and size: every run and every case sees the same ids.
+// Returns a generator with a fixed seed per id kind and size: every run and every case sees
+// the same ids.
 std::mt19937_64 RandomFor(IdKind kind, std::size_t size)
 {
     return std::mt19937_64(0x5eed0000ULL + static_cast<std::uint64_t>(kind) * 0x1000000ULL + size);
@@ -125,7 +126,7 @@ const std::vector<ElementId>& Workload::InvalidIds()
 namespace
 {
 
-/// `slot`'s object, made by `make` on first use.
+/// Returns `slot`'s object, made by `make` on first use.
 template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
 {
     if (!slot)

@@ -89,18 +89,19 @@ public:
     Workload(IdKind kind, std::size_t size);
 
     std::size_t Size() const { return m_ids.size(); }
-    /// The stored ids in insertion order.
+    /// Returns the stored ids in insertion order.
     const std::vector<ElementId>& Ids() const { return m_ids; }
-    /// The stored ids shuffled: the hits of the single-element cases.
+    /// Returns the stored ids shuffled: the hits of the single-element cases.
     const std::vector<ElementId>& ShuffledIds();
-    /// Valid ids that are not stored, shuffled; at most 2^20 of them.
+    /// Returns valid ids that are not stored, shuffled; at most 2^20 of them.
     const std::vector<ElementId>& AbsentIds();
-    /// Negative ids, 1024 of them.
+    /// Returns 1024 negative ids.
     const std::vector<ElementId>& InvalidIds();
 
-    /// The owner table as an element map: the argument of a batch Set into an empty cache.
+    /// Returns the owner table as an element map: the argument of a batch Set into an empty
+    /// cache.
     const ElementMap<long long>& OwnerMap();
-    /// The same entries with other owners: a batch Set that replaces every entry.
+    /// Returns the same entries with other owners: a batch Set that replaces every entry.
     const ElementMap<long long>& OtherOwnerMap();
 
     /// Returns the tables of the kind of `Interface`, filled with ValueOf<Interface>, made on
@@ -116,8 +117,8 @@ public:
     AbslMap& AbslOwners();
 #endif
 
-    /// The workload of this kind and size, made on first use and kept for the whole run:
-    /// with random interleaving any case may come next.
+    /// Returns the workload of this kind and size, made on first use and kept for the whole
+    /// run: with random interleaving any case may come next.
     static Workload& Get(IdKind kind, std::size_t size);
 
 private:
@@ -172,8 +173,8 @@ template <class Interface> CacheTables<Interface>& Workload::Tables()
     return *slot;
 }
 
-/// `object` as the compiler can no longer see through: calls through it stay virtual, as
-/// they are for the platform, which holds caches by their interfaces.
+/// Returns `object` as the compiler can no longer see through: calls through it stay
+/// virtual, as they are for the platform, which holds caches by their interfaces.
 // Register-only barriers: benchmark::DoNotOptimize on an lvalue uses the constraint
 // "+m,r", with which GCC 12 at -O3 lost values here (a call went through an uninitialised
 // stack slot, and a loop whose result fed only such a barrier was dropped).
@@ -184,13 +185,13 @@ template <class T> T& Opaque(T& object)
     return *pointer;
 }
 
-/// The compiler must compute `value`: it is read here.
+/// Makes the compiler compute `value`: it is read here.
 template <class T> void KeepScalar(T value)
 {
     asm volatile("" : : "r"(value));
 }
 
-/// The compiler must build `object` in full: all of memory may be read here.
+/// Makes the compiler build `object` in full: all of memory may be read here.
 template <class T> void KeepObject(const T& object)
 {
     asm volatile("" : : "r"(&object) : "memory");

@@ -43,7 +43,7 @@ public:
     void Clear() override { m_table.clear(); }
 
 protected:
-    /// Every valid listed element with the table's answer, into `result`.
+    /// Stores every valid listed element with the table's answer into `result`.
     void FindEachInto(const std::vector<ElementId>& elements, ElementMap<Value>& result) const
     {
         for (const ElementId& element : elements)

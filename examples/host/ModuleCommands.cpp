@@ -41,7 +41,7 @@ bool IsCacheName(const std::string& name)
     return true;
 }
 
-/// The name for a new cache: well formed and not in use yet.
+/// Takes the name for a new cache: well formed and not in use yet.
 std::string NextNewName(ScriptContext& context, ScriptArguments& arguments, const char* what)
 {
     std::string name = arguments.Next(what);

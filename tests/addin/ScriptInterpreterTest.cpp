@@ -8,6 +8,7 @@
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
 #include "FailurePoints.h"
 #include "FixedOutputBuffer.h"
+#include "ScriptError.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +278,21 @@ TEST_F(ScriptInterpreterTest, ACommentLineCostsNoCopyOfItself)
     // One buffer of a line's longest length, read into and nothing else of that size.
     EXPECT_LT(probe.Stop().requestedBytes,
               static_cast<std::int64_t>(ScriptInterpreter::kMaxLineLength + 1024));
+}
+
+TEST(ScriptErrorTest, HoldsItsMessageOnceAndIsCopiedWithoutAllocating)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    const std::string message(std::size_t{64} * 1024, 'm');
+    zavo::testing::AllocationWatch probe;
+    const ScriptError error(message);
+    const std::int64_t made = probe.Tally().requestedBytes;
+    const ScriptError copy = error; // NOLINT(performance-unnecessary-copy-initialization)
+    const zavo::testing::AllocationTally& tally = probe.Stop();
+    EXPECT_LT(made, static_cast<std::int64_t>(message.size() + 1024));
+    EXPECT_EQ(tally.requestedBytes, made) << "a copy allocates nothing";
+    EXPECT_EQ(copy.Message(), message);
+    EXPECT_STREQ(copy.what(), message.c_str());
 }
 
 TEST_F(ScriptInterpreterTest, AReadErrorEndsTheRunAsOne)

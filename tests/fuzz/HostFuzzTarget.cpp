@@ -84,7 +84,7 @@ constexpr auto kWords = []
     return words;
 }();
 
-/// The commands the input's bytes choose, one line each.
+/// Returns the commands the input's bytes choose, one line each.
 std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
 {
     std::string script;
@@ -116,7 +116,7 @@ std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
     return script;
 }
 
-/// The lines std::getline finds in `script`.
+/// Counts the lines std::getline finds in `script`.
 std::size_t LineCount(std::string_view script)
 {
     const auto breaks = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));

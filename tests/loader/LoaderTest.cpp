@@ -1,5 +1,6 @@
 // The module as the platform meets it: loaded at run time by path, used only through what
 // it exports and the platform interfaces, and unloaded.
+#include "AddinSession.h"
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -137,6 +139,21 @@ TEST(LoaderTest, RegistersCreatesAndUsesEveryCacheAndUnloadsWhenAllAreDestroyed)
     privileges.Reset();
     library.Close();
     EXPECT_FALSE(ModuleLibrary::IsLoaded(kModulePath));
+}
+
+TEST(LoaderTest, ASessionGivesTheRegisteredComponentUntilItEnds)
+{
+    {
+        const AddinSession session(kModulePath);
+        EXPECT_EQ(&session.Component(), ICollaborationCacheComponent::GetRegistered());
+    }
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr) << "destroying it ends it";
+
+    AddinSession session(kModulePath);
+    session.End();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+    EXPECT_FALSE(ModuleLibrary::IsLoaded(kModulePath));
+    EXPECT_THROW(static_cast<void>(session.Component()), std::logic_error);
 }
 
 TEST(LoaderTest, LoadsAfreshAfterBeingUnloaded)

@@ -28,7 +28,7 @@ namespace
 const std::filesystem::path kModulePath = ZAVO_MODULE_PATH;
 const std::filesystem::path kCopiesFolder = ZAVO_MODULE_COPIES_DIR;
 
-// The file of the library that holds `address`; empty when none does.
+// Returns the file of the library that holds `address`; empty when none does.
 std::filesystem::path LibraryHolding(const void* address)
 {
     Dl_info where{};
@@ -49,8 +49,8 @@ bool IsLoaded(const std::filesystem::path& path)
     return handle != nullptr;
 }
 
-// The copy's component registered and a cache of each kind made with it: every cache's
-// vtable, and the functions in its slots, are the copy's own.
+// Expects of the copy's registered component and a cache of each kind made with it that
+// every cache's vtable, and the functions in its slots, are the copy's own.
 void ExpectCachesOfCopy(void* library, const std::filesystem::path& copy)
 {
     const auto initialize =

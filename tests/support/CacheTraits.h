@@ -54,7 +54,7 @@ struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheCl
         }
         else
         {
-            return static_cast<Value>(kSampleBase<CacheClass> + index);
+            return static_cast<Value>(kSampleBase<CacheClass>) + index;
         }
     }
 

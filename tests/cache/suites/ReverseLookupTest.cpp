@@ -16,7 +16,7 @@ namespace
 template <class Traits> class ReverseLookupCacheTest : public ::testing::Test
 {
 protected:
-    // The elements that iterating over GetAll() meets with `value`, in that order.
+    // Returns the elements that iterating over GetAll() meets with `value`, in that order.
     std::vector<ElementId> IterationOrderOf(long long value) const
     {
         std::vector<ElementId> elements;
