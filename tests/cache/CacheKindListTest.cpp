@@ -4,6 +4,7 @@
 
 #include "CacheClasses.h"
 
+#include <cstddef>
 #include <type_traits>
 
 namespace zavo::testing
@@ -40,8 +41,25 @@ static_assert(
                                typename Entries::Class> &&
                 ...);
     }(kinds::Kinds{}));
+// Each kind is found by its own name, the names of two kinds sharing a first letter too, and
+// every kind is where the list holds it.
+template <class Entry> struct NameFinds;
+template <class Interface, class Class, kinds::Text Name, kinds::Text ValueName, auto Create>
+struct NameFinds<kinds::Kind<Interface, Class, Name, ValueName, Create>>
+{
+    static constexpr bool value =
+        std::is_same_v<kinds::KindNamed<Name>,
+                       kinds::Kind<Interface, Class, Name, ValueName, Create>>;
+};
+static_assert([]<class... Entries>(kinds::TypeList<Entries...>)
+              { return (NameFinds<Entries>::value && ...); }(kinds::Kinds{}));
 static_assert(
-    std::is_same_v<kinds::KindNamed<"edit-privilege">::Class, ElementEditPrivilegeManager>);
+    []<class... Entries>(kinds::TypeList<Entries...>)
+    {
+        std::size_t position = 0;
+        return ((kinds::kIndexOf<Entries, kinds::Kinds> == position++) && ...);
+    }(kinds::Kinds{}));
+static_assert(kinds::kIndexOf<int, kinds::Kinds> == kinds::kCount<kinds::Kinds>);
 
 } // namespace
 } // namespace zavo::testing
