@@ -48,9 +48,9 @@ set_tests_properties(install_components_install_exactly_their_files PROPERTIES
 # Hosts built without CMake, from pkg-config's flags alone: against the package moved
 # elsewhere and found with --define-prefix; found through a relative PKG_CONFIG_PATH and
 # taken as an unquoted $(pkg-config ...) gives the words, then run from another folder; and
-# installed under a folder named beyond ASCII, whose bytes pkg-config escapes, taken through
-# eval. A cross build's host links as its toolchain file says (-static) and runs under the
-# emulator.
+# installed under a folder whose name holds a space and characters beyond ASCII, which
+# pkg-config escapes, taken through eval. A cross build's host links as its toolchain file
+# says (-static) and runs under the emulator.
 zavo_require_program(ZAVO_PKG_CONFIG FOR ZAVO_BUILD_TESTS SET tests NAMES pkg-config pkgconf)
 set(zavo_consumer_emulator "")
 set(zavo_pkg_config_fixtures installed_package)
@@ -60,11 +60,17 @@ if(CMAKE_CROSSCOMPILING)
         list(APPEND zavo_pkg_config_fixtures wine_session)
     endif()
 endif()
-set(zavo_pkg_config_cases "consumer_from_pkg_config|moved|absolute|eval")
+set(zavo_pkg_config_cases "consumer_from_pkg_config|moved|absolute|eval"
+    "consumer_from_pkg_config_beyond_ascii|non-ascii|absolute|eval")
 if(NOT CMAKE_CROSSCOMPILING)
     list(APPEND zavo_pkg_config_cases
-        "consumer_from_pkg_config_through_a_relative_path|installed|relative|words"
-        "consumer_from_pkg_config_beyond_ascii|non-ascii|absolute|eval")
+        "consumer_from_pkg_config_through_a_relative_path|installed|relative|words")
+endif()
+if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME pkg_config_gives_no_run_path_to_a_system_folder
+        COMMAND ${CMAKE_COMMAND} "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+            "-DWORK=${zavo_consumer_work}/system-prefix"
+            -P "${CMAKE_CURRENT_LIST_DIR}/CheckSystemPkgConfig.cmake")
 endif()
 foreach(case IN LISTS zavo_pkg_config_cases)
     string(REPLACE "|" ";" case "${case}")
