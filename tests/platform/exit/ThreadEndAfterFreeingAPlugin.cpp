@@ -5,7 +5,7 @@
 // within 10 seconds, status 2 if the plugin cannot be loaded. Anything the platform took per
 // thread and gave back only as the worker ended would run there, after the DLL's last user
 // was freed.
-#include <windows.h>
+#include "Win32Api.h"
 
 #include <cstdio>
 
