@@ -158,7 +158,7 @@ PairedCase OneIdRepeated(Workload& workload)
 {
     const ElementId id = workload.Ids().front();
     auto cache = std::make_shared<ElementVersionManager>();
-    cache->Set(id, VersionOf(id));
+    cache->Set(id, ValueOf<IElementVersionManager>(id));
     const auto map = std::make_shared<const ElementMap<int>>(cache->GetAll());
     const auto list = std::make_shared<const std::vector<ElementId>>(workload.Size(), id);
     auto fresh = [] { return ElementMap<int>(); };
@@ -334,13 +334,15 @@ void RegisterBatchCases(const SuiteSizes& sizes)
         AtLargeBatch::Yes);
     AddBatchFamily(
         "batch.get.filling.version_cache", sizes,
-        [](Workload& workload) { return FillingGet(workload, workload.Versions()); },
+        [](Workload& workload)
+        { return FillingGet(workload, workload.Tables<IElementVersionManager>()); },
         AtLargeBatch::Yes);
     AddBatchFamily("batch.get.filling.one_id_repeated.version_cache", sizes, &OneIdRepeated,
                    AtLargeBatch::Yes);
     AddBatchFamily(
         "batch.get.answering.edit_privilege_cache", sizes,
-        [](Workload& workload) { return FillingGet(workload, workload.EditPrivileges()); },
+        [](Workload& workload)
+        { return FillingGet(workload, workload.Tables<IElementEditPrivilegeManager>()); },
         AtLargeBatch::Yes);
 }
 

@@ -5,6 +5,7 @@
 #include "Suite.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace zavo::bench
 {
@@ -123,10 +124,19 @@ PairedCase CopyAssignment(Workload& workload, Target kind)
 void RegisterWholeTableCases(const SuiteSizes& sizes)
 {
     const std::int64_t largest = sizes.largestBatch;
-    AddFamily("reverse_lookup.owner_cache", sizes, largest,
-              [](Workload& workload) { return ReverseLookup(workload.Owners(), 7); });
-    AddFamily("reverse_lookup.occupant_cache", sizes, largest,
-              [](Workload& workload) { return ReverseLookup(workload.Occupants(), 1007); });
+    // Every kind with a reverse lookup, of the value that element 7 holds.
+    kinds::ForEachType<kinds::CacheInterfaces>(
+        [&]<class Interface>(std::type_identity<Interface>)
+        {
+            if constexpr (kinds::CacheDescription<Interface>::kReverseLookup)
+            {
+                AddFamily(CacheFamily<Interface>("reverse_lookup."), sizes, largest,
+                          [](Workload& workload) {
+                              return ReverseLookup(workload.Tables<Interface>(),
+                                                   ValueOf<Interface>(ElementId(7)));
+                          });
+            }
+        });
     AddFamily("copy_assignment.onto_equal_size", sizes, largest,
               [](Workload& workload) { return CopyAssignment(workload, Target::EqualSize); });
     AddFamily("copy_assignment.onto_half_size", sizes, largest,

@@ -31,6 +31,14 @@ matplotlib.use("svg")
 matplotlib.rcParams.update({"svg.fonttype": "none", "svg.hashsalt": "zavo-bench"})
 import matplotlib.pyplot as plt  # noqa: E402
 
+# The cache kinds' names as the benchmark families write them ('_' for '-'), in the order of
+# the list of kinds, read from its entries as zavo_cache_kinds (shared/CMakeLists.txt)
+# reads them: the families the program registers for every kind have their targets here.
+KIND_ENTRY = re.compile(r'Kind<[A-Za-z0-9_]+, [A-Za-z0-9_]+, "([a-z0-9-]+)"')
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "shared",
+                       "CacheKindList.h"), encoding="utf-8") as kind_list:
+    KINDS = [name.replace("-", "_") for name in KIND_ENTRY.findall(kind_list.read())]
+
 # Family -> (counter, comparison, limit, what the limit is against). The counter is the
 # median of paired ratios that RunPaired reports; "<=" and "<" hold it to the limit.
 SINGLE = ("module/floor", "<=", 1.02, "ABI floor")
@@ -40,9 +48,8 @@ TARGETS = {
     "set.insert_fresh_ids": SINGLE,
     "set.replace": SINGLE,
     "delete.stored_ids": SINGLE,
-    "get.hit.occupant_cache": SINGLE,
-    "get.hit.version_cache": SINGLE,
-    "get.hit.edit_privilege_cache": SINGLE,
+    # Every other kind's Get hits; the owner cache's are "get.hit".
+    **{"get.hit.%s_cache" % kind: SINGLE for kind in KINDS if kind != "owner"},
     "batch.set.into_empty_cache": ("module/bare", "<", 1.00, "bare loop, no reserve"),
     "batch.set.replacing_every_entry": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.delete.every_entry": ("module/bare", "<=", 1.05, "bare loop"),
@@ -77,6 +84,18 @@ def limit_at(family, size):
 MEMORY_HEAP_LIMIT = 44.0
 # Allocations of one create operation with the destruction of its owning pointer.
 CREATE_ALLOCATIONS = 2.0
+
+# The debug-warning cases, each beside its baseline run: the bare call of the sink (no target),
+# or the same 12 threads with no other live threads, which the run with 300 other live threads
+# that have warned may cost at most 1.5 times, so that a warning's cost does not depend on how
+# many threads the process has or has had.
+WARNINGS = {
+    "warning.reported_to_a_sink": ("bare", None),
+    "warning.reported_to_a_sink.from_4_threads": ("bare", None),
+    "warning.reported_to_a_sink.from_16_threads": ("bare", None),
+    "warning.reported_to_a_sink.from_12_threads.after_300_live_threads": ("alone", 1.5),
+}
+WARNING_THREADS = re.compile(r"\.from_(\d+)_threads")
 
 # Shown for context, with no target.
 CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
@@ -315,6 +334,29 @@ def create_table(rows):
                         CREATE_ALLOCATIONS, "met" if allocations == CREATE_ALLOCATIONS
                         else "**missed**"))
     return lines
+
+
+def warning_table(rows):
+    """The table of the warning cases, and the families whose target this run missed."""
+    lines = ["| case | threads | ns per warning, module | baseline | ns, baseline | ratio "
+             "| target | |",
+             "|---|---:|---:|---|---:|---:|---|---|"]
+    missed = []
+    for family, (baseline, limit) in WARNINGS.items():
+        bench = rows.get((family, 0, 0))
+        if bench is None:
+            continue
+        threads = WARNING_THREADS.search(family)
+        ratio = bench.get("module/" + baseline)
+        result = verdict(ratio, "<=", limit) if limit is not None else ""
+        if result not in ("", "met"):
+            missed.append(family)
+        lines.append("| `%s` | %s | %.1f | %s | %.1f | %s | %s | %s |"
+                     % (family, threads[1] if threads else 1, bench["module_ns"], baseline,
+                        bench[baseline + "_ns"], fmt(ratio, 2),
+                        "-" if limit is None else "module/%s <= %.1f" % (baseline, limit),
+                        result))
+    return lines, missed
 
 
 def context_table(rows):
@@ -645,11 +687,21 @@ def main():
     text += ["", "![ratio against table size](performance-ratios.svg)", ""]
     text += ["## Memory per entry", ""] + memory_table(rows)
     text += ["", "## Create operations", ""] + create_table(rows)
+    warnings, warnings_missed = warning_table(rows)
+    text += ["", "## Debug warnings", "",
+             "A warning reported to an installed sink through the debug-message manager "
+             "(*module*), which keeps each call in its list while it is inside the sink so that "
+             "a replacement can wait for it, from 1, 4 and 16 threads at once beside *bare*: the "
+             "same warning built and handed to a sink directly; and from 12 threads while 300 "
+             "other live threads have warned beside *alone*: the same 12 threads with no others. "
+             "The threads start and end inside each timed block, in both runs alike; in a run "
+             "pinned to one processor they take turns, so that the rows show what each warning "
+             "does, not how threads on several processors contend for it.", ""] + warnings
     text += ["", "## Context, no target", ""] + context_table(rows)
     text += ["", "## Time per operation", "",
              "![time per operation against table size](performance-times.svg)", ""]
     missed = [family for family, results in summary.items()
-              if any(result != "met" for _, _, result in results)]
+              if any(result != "met" for _, _, result in results)] + warnings_missed
     text += ["## Missed targets", "",
              "Which targets this run missed is the run's; why is written by hand in "
              "`bench/report.py`, from callgrind counts and runs apart from this one made on "

@@ -81,6 +81,24 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(batch[2], "1.060 / 0.990")
         self.assertEqual(batch[5], "**missed**")
 
+    def test_the_warning_cases_have_a_row_each_and_only_the_one_after_live_threads_a_target(self):
+        def warning_case(family, baseline, ratio):
+            return result(family + "/manual_time",
+                          {"module/" + baseline: ratio, "module_ns": 150.0,
+                           baseline + "_ns": 100.0})
+        after = "warning.reported_to_a_sink.from_12_threads.after_300_live_threads"
+        for ratio, expected in ((1.49, "met"), (1.51, "**missed**")):
+            rows, text = self.run_report([[
+                warning_case("warning.reported_to_a_sink.from_16_threads", "bare", 3.0),
+                warning_case(after, "alone", ratio),
+            ]])
+            self.assertEqual(rows["`warning.reported_to_a_sink.from_16_threads`"],
+                             ["16", "150.0", "bare", "100.0", "3.00", "-", ""])
+            self.assertEqual(rows["`%s`" % after],
+                             ["12", "150.0", "alone", "100.0", "%.2f" % ratio,
+                              "module/alone <= 1.5", expected])
+            self.assertEqual("- `%s`:" % after in text, expected != "met")
+
 
 if __name__ == "__main__":
     unittest.main()

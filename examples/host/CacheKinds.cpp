@@ -7,9 +7,10 @@ namespace zavo::host
 
 const char* KindName(const AnyCache& cache)
 {
-    return std::visit([](const auto& owner)
-                      { return zavo::CacheDescription<HeldInterface<decltype(owner)>>::kKindName; },
-                      cache);
+    return std::visit(
+        [](const auto& owner)
+        { return zavo::kinds::CacheDescription<HeldInterface<decltype(owner)>>::kKindName; },
+        cache);
 }
 
 namespace

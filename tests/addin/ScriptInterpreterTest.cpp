@@ -2,6 +2,7 @@
 // what a host cannot: texts in the module's registry, and every allocation.
 #include "ScriptInterpreter.h"
 #include "AllocationHook.h"
+#include "CacheKindList.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <type_traits>
 
 namespace zavo::host
 {
@@ -115,13 +117,26 @@ TEST_F(ScriptInterpreterTest, TextPrintsTheRegisteredTextQuotedAndEscaped)
 TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
 {
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
-    std::istringstream script("create owner a\n"
-                              "create occupant b\n"
-                              "create version c\n"
-                              "create edit-privilege d\n"
-                              "set-batch a 1=2 3=4\n"
-                              "lock d A 1 2\n"
-                              "set a 1\n");
+    // A cache of every kind of the list of kinds, c0, c1, ..., each given an entry (and a lock
+    // group where its kind has them); then a faulty line.
+    std::string text;
+    int lines = 0;
+    kinds::ForEachType<kinds::Kinds>(
+        [&]<class Kind>(std::type_identity<Kind>)
+        {
+            const std::string name = "c" + std::to_string(lines / 3);
+            text += "create " + std::string(Kind::kKindName) + " " + name + "\n";
+            text +=
+                "set " + name + " 1 " +
+                (std::is_same_v<kinds::CacheValue<typename Kind::Interface>, bool> ? "true" : "2") +
+                "\n";
+            text += kinds::CacheDescription<typename Kind::Interface>::kLockGroups
+                        ? "lock " + name + " A 1 2\n"
+                        : "# no lock groups\n";
+            lines += 3;
+        });
+    text += "set c0 1\n";
+    std::istringstream script(text);
     // Fixed buffers, so that the output takes no memory within the probe's count.
     FixedBuffer<4096> outBuffer;
     FixedBuffer<256> errorBuffer;
@@ -134,8 +149,9 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
         EXPECT_NE(probe.OutstandingCount(), 0) << "the caches are still held";
     }
     EXPECT_EQ(probe.OutstandingCount(), 0);
-    EXPECT_EQ(errorBuffer.Text(),
-              "faulty:7: set: missing argument VALUE (usage: set NAME ELEMENT VALUE)\n");
+    EXPECT_EQ(errorBuffer.Text(), "faulty:" + std::to_string(lines + 1) +
+                                      ": set: missing argument VALUE (usage: set NAME ELEMENT "
+                                      "VALUE)\n");
 }
 
 TEST_F(ScriptInterpreterTest, AFaultMessageIsShownWholePastANulByte)

@@ -82,9 +82,13 @@ foreach(folder IN LISTS folders)
 endforeach()
 separate_arguments(toolchain_flags UNIX_COMMAND "${CXX_FLAGS}")
 
+include("${CMAKE_CURRENT_LIST_DIR}/EveryInstalledHeader.cmake")
+consumer_write_every_installed_header("${tree}/include" "${WORK}/every-header")
+
 set(program "${WORK}/run/consumer${EXECUTABLE_SUFFIX}")
 run("Building the consumer" "${CXX}" -std=c++17 -DCONSUMER_CXX_STANDARD=17 -Wall -Wextra
-    -Werror ${toolchain_flags} "${CMAKE_CURRENT_LIST_DIR}/main.cpp" ${flags} -o "${program}")
+    -Werror ${toolchain_flags} "${CMAKE_CURRENT_LIST_DIR}/main.cpp" "-I${WORK}/every-header"
+    ${flags} -o "${program}")
 if(EXECUTABLE_SUFFIX STREQUAL ".exe")
     file(GLOB dlls "${tree}/bin/*.dll")
     file(COPY ${dlls} DESTINATION "${WORK}/run")

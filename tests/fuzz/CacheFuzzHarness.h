@@ -119,7 +119,7 @@ enum class CopyOrMoveForm : std::uint8_t
 };
 
 /// What a subject gives the harness, for a cache class C:
-///   Cache, and C's description (CacheDescription) and expectations (CacheExpectations);
+///   Cache, and C's description (kinds::CacheDescription) and expectations (CacheExpectations);
 ///   static Value ReadValue(FuzzInput&).
 /// Other cache classes, for QueryObject: OtherClassTypes() lists their class types.
 template <class Subject> class CacheProgram

@@ -16,11 +16,8 @@ namespace zavo::testing
 namespace
 {
 
-using zavo::testing::EditPrivilegeTraits;
 using zavo::testing::Ids;
-using zavo::testing::OccupantTraits;
-using zavo::testing::OwnerTraits;
-using zavo::testing::VersionTraits;
+using EditPrivilegeTraits = zavo::testing::CacheTraits<zavo::ElementEditPrivilegeManager>;
 
 template <class Traits> constexpr bool kRefusesNotFound = Traits::kRefusedValue.has_value();
 

@@ -3,12 +3,16 @@
 // each copy's caches run that copy's own code, and each copy unloads when it is closed.
 #include "ModuleSymbols.h"
 
+#include "CacheKindList.h"
+
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -59,11 +63,9 @@ void ExpectCachesOfCopy(void* library, const std::filesystem::path& copy)
     const ICollaborationCacheComponent* component = ICollaborationCacheComponent::GetRegistered();
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(LibraryHolding(*reinterpret_cast<void* const*>(component)), copy.filename());
-    const OwnerPtr<IObject> caches[] = {
-        OwnerPtr<IObject>(component->CreateElementOwnerManager()),
-        OwnerPtr<IObject>(component->CreateElementOccupantManager()),
-        OwnerPtr<IObject>(component->CreateElementVersionManager()),
-        OwnerPtr<IObject>(component->CreateElementEditPrivilegeManager())};
+    std::vector<OwnerPtr<IObject>> caches;
+    kinds::ForEachType<kinds::Kinds>([&]<class Kind>(std::type_identity<Kind>)
+                                     { caches.emplace_back((component->*Kind::kCreate)()); });
     for (const OwnerPtr<IObject>& cache : caches)
     {
         const void* const* table = *reinterpret_cast<const void* const* const*>(cache.Get());

@@ -16,11 +16,6 @@ namespace zavo::testing
 namespace
 {
 
-// The lists follow from the descriptions; these are the module's kinds as they are known, so
-// that a description changed by mistake shows here, not as a suite that a kind stops running.
-static_assert(!OwnerTraits::kMoveMembers && OccupantTraits::kMoveMembers &&
-              !VersionTraits::kMoveMembers && EditPrivilegeTraits::kMoveMembers);
-
 template <class Traits> class MovableCacheTest : public ::testing::Test
 {
 };
