@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -273,20 +275,57 @@ TYPED_TEST(CacheAllocationFailureTest, CopyConstructionLeavesTheSourceAndBuildsN
     EXPECT_GT(RunAtEveryFailurePoint(this->Name("copy constructor"), [] { return Case{}; }), 0U);
 }
 
+/// How a copy assignment's target was made, beside its number of entries.
+enum class TargetHistory
+{
+    Filled,
+    // Filled with three times as many, then cut down: its bucket array is larger than the
+    // source's.
+    CutDown,
+    // Holding, through the table a host may change, the negative id above the lowest, and
+    // two entries short of the source: the assignment meets it as the second id it would add.
+    HoldingNegativeIds,
+};
+
 // A failed copy assignment leaves the target as it was, its flags and lock groups together,
 // whether the target has fewer entries than the source (the assignment cannot reuse every
-// node), as many, more, or none.
+// node: one fewer, a few fewer, most of them fewer), as many, more, or none; with buckets
+// of its own size or of a larger table; and when it already holds the negative ids the
+// assignment would first add as nodes to reuse.
 TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFails)
 {
     using Snapshot = decltype(TypeParam::Snapshot(std::declval<typename TypeParam::Cache>()));
     struct Case
     {
         int targetElements;
+        TargetHistory history;
         typename TypeParam::Cache source = FilledCache<TypeParam>();
-        typename TypeParam::Cache target = FilledCache<TypeParam>(20, targetElements);
+        typename TypeParam::Cache target = Target(targetElements, history);
         const Snapshot sourceBefore = TypeParam::Snapshot(source);
         const Snapshot targetBefore = TypeParam::Snapshot(target);
 
+        static typename TypeParam::Cache Target(int elements, TargetHistory history)
+        {
+            constexpr int kFirst = 20;
+            if (history == TargetHistory::Filled)
+            {
+                return FilledCache<TypeParam>(kFirst, elements);
+            }
+            typename TypeParam::Cache cache = FilledCache<TypeParam>(kFirst, 3 * elements);
+            auto& table = cache.GetAll();
+            for (int element = kFirst + elements; element < kFirst + 3 * elements; ++element)
+            {
+                table.erase(ElementId(element));
+            }
+            if (history == TargetHistory::HoldingNegativeIds)
+            {
+                table.erase(ElementId(kFirst));
+                table.erase(ElementId(kFirst + 1));
+                table.emplace(ElementId(std::numeric_limits<std::int64_t>::min() + 1),
+                              ValueFor<TypeParam>(0));
+            }
+            return cache;
+        }
         void Run() { target = source; }
         void CheckAfterFailure()
         {
@@ -296,16 +335,33 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
         }
         void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore); }
     };
-    for (const int targetElements : {4, kFilledElements, 3 * kFilledElements, 0})
+    struct Shape
+    {
+        int targetElements;
+        TargetHistory history;
+        const char* name;
+    };
+    constexpr int kOneFewer = kFilledElements - 1;
+    for (const Shape shape :
+         {Shape{4, TargetHistory::Filled, ""}, Shape{20, TargetHistory::Filled, ""},
+          Shape{kOneFewer, TargetHistory::Filled, ""},
+          Shape{kFilledElements, TargetHistory::Filled, ""},
+          Shape{3 * kFilledElements, TargetHistory::Filled, ""},
+          Shape{0, TargetHistory::Filled, ""},
+          Shape{kOneFewer, TargetHistory::CutDown, ", cut down"},
+          Shape{kOneFewer, TargetHistory::HoldingNegativeIds, ", holding a negative id"}})
     {
         const std::uint64_t failurePoints = RunAtEveryFailurePoint(
-            this->Name("copy assignment onto ") + std::to_string(targetElements) + " entries",
-            [targetElements] { return Case{targetElements}; });
+            this->Name("copy assignment onto ") + std::to_string(shape.targetElements) +
+                " entries" + shape.name,
+            [shape] {
+                return Case{shape.targetElements, shape.history};
+            });
         // Onto as many entries or more the assignment may reuse every node and allocate
         // nothing; onto fewer it must allocate.
-        if (targetElements < kFilledElements)
+        if (shape.targetElements < kFilledElements)
         {
-            EXPECT_GT(failurePoints, 0U) << targetElements;
+            EXPECT_GT(failurePoints, 0U) << shape.targetElements;
         }
     }
 }
