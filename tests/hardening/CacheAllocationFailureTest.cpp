@@ -576,9 +576,8 @@ TYPED_TEST(MoveFailureTest, MovesLoseNothingWhenTheyFail)
 class LockGroupFailureTest : public CacheAllocationFailureTest<EditPrivilegeTraits>
 {
 protected:
-    /// What SetElementsLock may leave for `lockId` when it fails: the group it had before
-    /// (or none), or the new list; every other group and every flag as it was, and no
-    /// group with an empty list.
+    /// SetElementsLock is all or nothing: when it fails, every group and every flag is as it
+    /// was.
     struct SetLockCase
     {
         std::wstring lockId;
@@ -594,27 +593,8 @@ protected:
         }
         void CheckAfterFailure()
         {
+            EXPECT_EQ(cache.GetAllElementsLock(), groupsBefore);
             EXPECT_EQ(cache.GetAll(), flagsBefore);
-            ElementLockGroupMap others = cache.GetAllElementsLock();
-            const auto found = others.find(lockId);
-            const auto previous = groupsBefore.find(lockId);
-            if (found != others.end())
-            {
-                EXPECT_TRUE(found->second == elements ||
-                            (previous != groupsBefore.end() && found->second == previous->second));
-                others.erase(found);
-            }
-            else
-            {
-                EXPECT_EQ(previous, groupsBefore.end());
-            }
-            ElementLockGroupMap expectedOthers = groupsBefore;
-            expectedOthers.erase(lockId);
-            EXPECT_EQ(others, expectedOthers);
-            for (const auto& [id, group] : cache.GetAllElementsLock())
-            {
-                EXPECT_FALSE(group.empty());
-            }
         }
         void CheckAfterSuccess()
         {
@@ -626,20 +606,23 @@ protected:
     };
 };
 
-TEST_F(LockGroupFailureTest, SetElementsLockKeepsEitherTheOldOrTheNewGroup)
+TEST_F(LockGroupFailureTest, SetElementsLockLeavesTheGroupsAsTheyWereWhenItFails)
 {
     const std::vector<ElementId> list = Ids({40, 41, -2, 40, 43, 44, 45, 46, 47});
     const std::wstring newLock = L"a lock id too long for the string's own buffer";
-    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::SetElementsLock(new group)",
-                                     [&] {
-                                         return SetLockCase{newLock, list};
-                                     }),
-              0U);
-    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::SetElementsLock(replaced group)",
-                                     [&] {
-                                         return SetLockCase{L"B", list};
-                                     }),
-              0U);
+    auto run =
+        [](const char* what, const std::wstring& lockId, const std::vector<ElementId>& elements)
+    {
+        return RunAtEveryFailurePoint(std::string("ElementEditPrivilegeManager::SetElementsLock(") +
+                                          what + ")",
+                                      [&] {
+                                          return SetLockCase{lockId, elements};
+                                      });
+    };
+    EXPECT_GT(run("new group", newLock, list), 0U);
+    EXPECT_GT(run("replaced by a longer list", L"B", list), 0U);
+    // A list no longer than the group's own takes its place in the group's buffer.
+    EXPECT_EQ(run("replaced by a list as long", L"B", Ids({7, 8, 9})), 0U);
 }
 
 TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListAsItWasWhenItFails)
