@@ -489,7 +489,7 @@ DECISIONS = [
      "batch `Get`'s and `Set`'s loops are not flattened: flattened, the `Get`'s grew the file "
      "enough that GCC stopped inlining the lookup into the `Set`'s loop, and the `Set`'s changed "
      "the single `Set`, whose replacing path measured slower (`set.replace`)."),
-    ("`OwnCalls::Set` and `SnapshotOf` are always inlined (`internal/CacheOperations.h`)",
+    ("`QualifiedCalls::Set` and `SnapshotOf` are always inlined (`internal/CacheOperations.h`)",
      "Left to GCC, the batch `Set`'s loop called the hash table's lookup out of line, a call per "
      "entry: `batch.set.replacing_every_entry` measured 1.08 and 1.05 of the bare loop (dense "
      "and scattered ids, 100,000 entries) where the loop written out in place measured 0.98 and "

@@ -4,17 +4,20 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <optional>
+
 namespace zavo
 {
 
 namespace
 {
-/// The policy of this cache kind (see CacheOperations.h).
+/// The policy of this cache kind (see CachePolicy.h).
 struct EditPrivilegePolicy
 {
     using Value = bool;
     static constexpr Value kNotFound = false;
-    static constexpr const wchar_t* kRefusal = nullptr;
+    static constexpr std::optional<Value> kRefusedValue = std::nullopt;
+    static constexpr const wchar_t* kRefusedValueMessage = nullptr;
     static constexpr const wchar_t* kAuthor = detail::kCacheCoreAuthor;
     static constexpr bool kHoldsIdLists = true;
 };
@@ -57,19 +60,19 @@ void* ElementEditPrivilegeManager::QueryObject(const char* classType) const
 
 void ElementEditPrivilegeManager::Set(const ElementMap<bool>& privileges)
 {
-    detail::SetEach<EditPrivilegePolicy>(*this, m_privileges, privileges);
+    detail::BatchSet<EditPrivilegePolicy>(*this, m_privileges, privileges);
 }
 
 void ElementEditPrivilegeManager::Set(const ElementId& element, bool editable)
 {
-    detail::StoreChecked<EditPrivilegePolicy>(
+    detail::SingleSet<EditPrivilegePolicy>(
         m_privileges, element, editable,
         ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Set"));
 }
 
 void ElementEditPrivilegeManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach<EditPrivilegePolicy>(*this, elements);
+    detail::BatchDelete<EditPrivilegePolicy>(*this, elements);
 }
 
 void ElementEditPrivilegeManager::Delete(const ElementId& element)
@@ -85,15 +88,15 @@ bool ElementEditPrivilegeManager::Get(const std::vector<ElementId>& elements,
         return true;
     }
     bool allEditable = true;
-    detail::GetEachFilling<EditPrivilegePolicy>(*this, elements, privileges,
-                                                [&allEditable](bool editable)
-                                                { allEditable = allEditable && editable; });
+    detail::FillingBatchGet<EditPrivilegePolicy>(*this, elements, privileges,
+                                                 [&allEditable](bool editable)
+                                                 { allEditable = allEditable && editable; });
     return allEditable;
 }
 
 bool ElementEditPrivilegeManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked<EditPrivilegePolicy>(
+    return detail::SingleGet<EditPrivilegePolicy>(
         m_privileges, element, ZAVO_WARNING_SITE("zavo::ElementEditPrivilegeManager::Get"));
 }
 

@@ -4,17 +4,20 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <optional>
+
 namespace zavo
 {
 
 namespace
 {
-/// The policy of this cache kind (see CacheOperations.h).
+/// The policy of this cache kind (see CachePolicy.h).
 struct OccupantPolicy
 {
     using Value = long long;
     static constexpr Value kNotFound = -1;
-    static constexpr const wchar_t* kRefusal = L"occupantId = -1";
+    static constexpr std::optional<Value> kRefusedValue = kNotFound;
+    static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
     static constexpr const wchar_t* kAuthor = detail::kOccupancyAuthor;
     static constexpr bool kHoldsIdLists = false;
 };
@@ -50,18 +53,18 @@ void* ElementOccupantManager::QueryObject(const char* classType) const
 
 void ElementOccupantManager::Set(const ElementMap<long long>& occupants)
 {
-    detail::SetEach<OccupantPolicy>(*this, m_occupants, occupants);
+    detail::BatchSet<OccupantPolicy>(*this, m_occupants, occupants);
 }
 
 void ElementOccupantManager::Set(const ElementId& element, long long occupantId)
 {
-    detail::StoreChecked<OccupantPolicy>(m_occupants, element, occupantId,
-                                         ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
+    detail::SingleSet<OccupantPolicy>(m_occupants, element, occupantId,
+                                      ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Set"));
 }
 
 void ElementOccupantManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach<OccupantPolicy>(*this, elements);
+    detail::BatchDelete<OccupantPolicy>(*this, elements);
 }
 
 void ElementOccupantManager::Delete(const ElementId& element)
@@ -71,20 +74,20 @@ void ElementOccupantManager::Delete(const ElementId& element)
 
 const std::vector<ElementId> ElementOccupantManager::Get(long long occupantId) const
 {
-    return detail::CollectElementsWithValue<OccupantPolicy>(m_occupants, occupantId);
+    return detail::ReverseGet<OccupantPolicy>(m_occupants, occupantId);
 }
 
 const ElementMap<long long>
 ElementOccupantManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> occupants;
-    detail::GetEachInto<OccupantPolicy>(*this, elements, occupants);
+    detail::ReturningBatchGet<OccupantPolicy>(*this, elements, occupants);
     return occupants;
 }
 
 long long ElementOccupantManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked<OccupantPolicy>(
+    return detail::SingleGet<OccupantPolicy>(
         m_occupants, element, ZAVO_WARNING_SITE("zavo::ElementOccupantManager::Get"));
 }
 

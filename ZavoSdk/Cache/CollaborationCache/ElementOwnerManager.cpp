@@ -4,17 +4,20 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <optional>
+
 namespace zavo
 {
 
 namespace
 {
-/// The policy of this cache kind (see CacheOperations.h).
+/// The policy of this cache kind (see CachePolicy.h).
 struct OwnerPolicy
 {
     using Value = long long;
     static constexpr Value kNotFound = -1;
-    static constexpr const wchar_t* kRefusal = L"ownerId = -1";
+    static constexpr std::optional<Value> kRefusedValue = kNotFound;
+    static constexpr const wchar_t* kRefusedValueMessage = L"ownerId = -1";
     static constexpr const wchar_t* kAuthor = detail::kCacheCoreAuthor;
     static constexpr bool kHoldsIdLists = false;
 };
@@ -38,18 +41,18 @@ void* ElementOwnerManager::QueryObject(const char* classType) const
 
 void ElementOwnerManager::Set(const ElementMap<long long>& owners)
 {
-    detail::SetEach<OwnerPolicy>(*this, m_owners, owners);
+    detail::BatchSet<OwnerPolicy>(*this, m_owners, owners);
 }
 
 void ElementOwnerManager::Set(const ElementId& element, long long ownerId)
 {
-    detail::StoreChecked<OwnerPolicy>(m_owners, element, ownerId,
-                                      ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Set"));
+    detail::SingleSet<OwnerPolicy>(m_owners, element, ownerId,
+                                   ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Set"));
 }
 
 void ElementOwnerManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach<OwnerPolicy>(*this, elements);
+    detail::BatchDelete<OwnerPolicy>(*this, elements);
 }
 
 void ElementOwnerManager::Delete(const ElementId& element)
@@ -59,20 +62,20 @@ void ElementOwnerManager::Delete(const ElementId& element)
 
 const std::vector<ElementId> ElementOwnerManager::Get(long long ownerId) const
 {
-    return detail::CollectElementsWithValue<OwnerPolicy>(m_owners, ownerId);
+    return detail::ReverseGet<OwnerPolicy>(m_owners, ownerId);
 }
 
 const ElementMap<long long> ElementOwnerManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<long long> owners;
-    detail::GetEachInto<OwnerPolicy>(*this, elements, owners);
+    detail::ReturningBatchGet<OwnerPolicy>(*this, elements, owners);
     return owners;
 }
 
 long long ElementOwnerManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked<OwnerPolicy>(m_owners, element,
-                                              ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Get"));
+    return detail::SingleGet<OwnerPolicy>(m_owners, element,
+                                          ZAVO_WARNING_SITE("zavo::ElementOwnerManager::Get"));
 }
 
 const ElementMap<long long>& ElementOwnerManager::GetAll() const

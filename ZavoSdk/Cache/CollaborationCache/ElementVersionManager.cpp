@@ -4,17 +4,20 @@
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
+#include <optional>
+
 namespace zavo
 {
 
 namespace
 {
-/// The policy of this cache kind (see CacheOperations.h).
+/// The policy of this cache kind (see CachePolicy.h).
 struct VersionPolicy
 {
     using Value = int;
     static constexpr Value kNotFound = -1;
-    static constexpr const wchar_t* kRefusal = nullptr;
+    static constexpr std::optional<Value> kRefusedValue = std::nullopt;
+    static constexpr const wchar_t* kRefusedValueMessage = nullptr;
     static constexpr const wchar_t* kAuthor = detail::kCacheCoreAuthor;
     static constexpr bool kHoldsIdLists = false;
 };
@@ -38,18 +41,18 @@ void* ElementVersionManager::QueryObject(const char* classType) const
 
 void ElementVersionManager::Set(const ElementMap<int>& versions)
 {
-    detail::SetEach<VersionPolicy>(*this, m_versions, versions);
+    detail::BatchSet<VersionPolicy>(*this, m_versions, versions);
 }
 
 void ElementVersionManager::Set(const ElementId& element, int version)
 {
-    detail::StoreChecked<VersionPolicy>(m_versions, element, version,
-                                        ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
+    detail::SingleSet<VersionPolicy>(m_versions, element, version,
+                                     ZAVO_WARNING_SITE("zavo::ElementVersionManager::Set"));
 }
 
 void ElementVersionManager::Delete(const std::vector<ElementId>& elements)
 {
-    detail::DeleteEach<VersionPolicy>(*this, elements);
+    detail::BatchDelete<VersionPolicy>(*this, elements);
 }
 
 void ElementVersionManager::Delete(const ElementId& element)
@@ -60,7 +63,7 @@ void ElementVersionManager::Delete(const ElementId& element)
 const ElementMap<int> ElementVersionManager::Get(const std::vector<ElementId>& elements) const
 {
     ElementMap<int> versions;
-    detail::GetEachInto<VersionPolicy>(*this, elements, versions);
+    detail::ReturningBatchGet<VersionPolicy>(*this, elements, versions);
     return versions;
 }
 
@@ -71,13 +74,13 @@ void ElementVersionManager::Get(const std::vector<ElementId>& elements,
     {
         return;
     }
-    detail::GetEachFilling<VersionPolicy>(*this, elements, versions);
+    detail::FillingBatchGet<VersionPolicy>(*this, elements, versions);
 }
 
 int ElementVersionManager::Get(const ElementId& element) const
 {
-    return detail::LookUpChecked<VersionPolicy>(
-        m_versions, element, ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
+    return detail::SingleGet<VersionPolicy>(m_versions, element,
+                                            ZAVO_WARNING_SITE("zavo::ElementVersionManager::Get"));
 }
 
 const ElementMap<int>& ElementVersionManager::GetAll() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CollaborationCache/internal/CacheDynamicClass.h"
+#include "CollaborationCache/internal/CachePolicy.h"
 #include "CollaborationCache/internal/CacheWarning.h"
 #include "CollaborationCache/internal/CompilerHints.h"
 
@@ -19,16 +20,6 @@
 namespace zavo::detail
 {
 
-// A cache kind's policy is a struct of constants, passed as a template argument so that every
-// operation tests its entries against constants (as abseil's hash-table policies and LLVM's
-// DenseMapInfo are). Each cache's source file defines its own:
-//   Value          the value type of the element table
-//   kNotFound      the answer for an absent or invalid id
-//   kRefusal       the warning with which Set refuses kNotFound and stores nothing; null when
-//                  every value is stored
-//   kAuthor        the author of the cache's warnings
-//   kHoldsIdLists  whether the cache keeps lists of ids besides its table (the lock groups)
-
 /// Returns whether `element` is one a cache stores: its value is 0 or greater.
 inline bool IsValidElementId(const ElementId& element) noexcept
 {
@@ -36,33 +27,34 @@ inline bool IsValidElementId(const ElementId& element) noexcept
 }
 
 /// Returns whether the single-element Set refuses `value`, whatever the element.
-template <class Policy> constexpr bool RefusesValue(const typename Policy::Value& value) noexcept
+template <CachePolicy Policy>
+constexpr bool IsRefusedValue(const typename Policy::Value& value) noexcept
 {
-    return Policy::kRefusal != nullptr && value == Policy::kNotFound;
+    return Policy::kRefusedValue.has_value() && value == *Policy::kRefusedValue;
 }
 
 /// Returns whether the single-element Set stores `value` under `element` without a warning.
-template <class Policy>
+template <CachePolicy Policy>
 bool IsStorable(const ElementId& element, const typename Policy::Value& value) noexcept
 {
-    return IsValidElementId(element) && !RefusesValue<Policy>(value);
+    return IsValidElementId(element) && !IsRefusedValue<Policy>(value);
 }
 
 /// Stores `value` under `element`, replacing an earlier value: the single-element Set. An
 /// invalid id, then a refused value, is reported once from `site` and stores nothing.
-template <class Policy>
-void StoreChecked(ElementMap<typename Policy::Value>& table, const ElementId& element,
-                  typename Policy::Value value, WarningSite site)
+template <CachePolicy Policy>
+void SingleSet(ElementMap<typename Policy::Value>& table, const ElementId& element,
+               typename Policy::Value value, WarningSite site)
 {
     if (!IsValidElementId(element))
     {
-        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage,
-                      Policy::kAuthor);
+        ReportWarning(site.file, site.line, site.function, kInvalidIdMessage, Policy::kAuthor);
         return;
     }
-    if (RefusesValue<Policy>(value))
+    if (IsRefusedValue<Policy>(value))
     {
-        ReportWarning(site.file, site.line, site.function, Policy::kRefusal, Policy::kAuthor);
+        ReportWarning(site.file, site.line, site.function, Policy::kRefusedValueMessage,
+                      Policy::kAuthor);
         return;
     }
     table.insert_or_assign(element, value);
@@ -70,7 +62,7 @@ void StoreChecked(ElementMap<typename Policy::Value>& table, const ElementId& el
 
 /// Returns the value stored under the valid id `element`, or `notFound`.
 template <class Value>
-Value LookUpValid(const ElementMap<Value>& table, const ElementId& element, Value notFound)
+Value StoredValueOr(const ElementMap<Value>& table, const ElementId& element, Value notFound)
 {
     const auto found = table.find(element);
     return found == table.end() ? notFound : found->second;
@@ -78,23 +70,22 @@ Value LookUpValid(const ElementMap<Value>& table, const ElementId& element, Valu
 
 /// Returns the value stored under `element`: the single-element Get. An invalid id is reported
 /// from `site` and reads as not found; an absent element reads as not found silently.
-template <class Policy>
-typename Policy::Value LookUpChecked(const ElementMap<typename Policy::Value>& table,
-                                     const ElementId& element, WarningSite site)
+template <CachePolicy Policy>
+typename Policy::Value SingleGet(const ElementMap<typename Policy::Value>& table,
+                                 const ElementId& element, WarningSite site)
 {
     if (!IsValidElementId(element))
     {
-        ReportWarning(site.file, site.line, site.function, kInvalidElementIdMessage,
-                      Policy::kAuthor);
+        ReportWarning(site.file, site.line, site.function, kInvalidIdMessage, Policy::kAuthor);
         return Policy::kNotFound;
     }
-    return LookUpValid(table, element, Policy::kNotFound);
+    return StoredValueOr(table, element, Policy::kNotFound);
 }
 
 /// Makes room for `entries` in `table` when it is empty, in one step instead of a rehash at
 /// every doubling; never shrinks the bucket array the table has already. Returns whether it
 /// made room. Out of line (see "Decisions" in docs/performance.md).
-template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t entries)
+template <class Map> ZAVO_CACHE_NOINLINE bool ReserveEmpty(Map& table, std::size_t entries)
 {
     if (table.empty() && static_cast<double>(entries) >
                              static_cast<double>(table.bucket_count()) * table.max_load_factor())
@@ -109,7 +100,7 @@ template <class Map> [[gnu::noinline]] bool ReserveEmpty(Map& table, std::size_t
 /// that refused entries leave no room behind that Clear would keep. An empty table is
 /// replaced, which allocates nothing, and keeps its maximum load factor. Out of line, as
 /// ReserveEmpty is.
-template <class Map> [[gnu::noinline]] void ReleaseUnfilledReserve(Map& table)
+template <class Map> ZAVO_CACHE_NOINLINE void ReleaseUnfilledReserve(Map& table)
 {
     if (table.empty())
     {
@@ -180,8 +171,8 @@ bool IsReferenceToStorage(const Argument& argument, const Storage& storage) noex
 /// Returns a copy of what `argument` holds, in its iteration order, for a batch form whose walk
 /// may change or free `argument`: a list's copy, or a map's entries as a list. Built from the
 /// size, not from the iterator range, which would walk a map twice. Always inlined, as
-/// OwnCalls::Set is.
-template <class Container> [[gnu::always_inline]] inline auto SnapshotOf(const Container& argument)
+/// QualifiedCalls::Set is.
+template <class Container> ZAVO_CACHE_ALWAYS_INLINE auto SnapshotOf(const Container& argument)
 {
     if constexpr (std::is_same_v<Container, std::vector<ElementId>>)
     {
@@ -206,10 +197,9 @@ template <class Container> [[gnu::always_inline]] inline auto SnapshotOf(const C
 /// be, and is of a derived class, whose overrides may change them; a cache's own single-element
 /// Get and Delete of a valid id change no list and report no warning. Constant time: whether
 /// `elements` is one of the cache's lists is not asked, which would take a walk over every list.
-template <class Policy, class Cache>
-const std::vector<ElementId>& ListAsCalled(const Cache& cache,
-                                           const std::vector<ElementId>& elements,
-                                           std::optional<std::vector<ElementId>>& snapshot)
+template <CachePolicy Policy, class Cache>
+const std::vector<ElementId>& IdsToWalk(const Cache& cache, const std::vector<ElementId>& elements,
+                                        std::optional<std::vector<ElementId>>& snapshot)
 {
     if constexpr (Policy::kHoldsIdLists)
     {
@@ -225,14 +215,14 @@ const std::vector<ElementId>& ListAsCalled(const Cache& cache,
 /// slots of an object that is exactly a Cache hold. Set and Get run in place what Cache's Set
 /// does with a storable entry and its Get with a valid id. Set is always inlined (see
 /// "Decisions" in docs/performance.md).
-template <class Policy, class Cache> struct OwnCalls
+template <CachePolicy Policy, class Cache> struct QualifiedCalls
 {
     using Value = typename Policy::Value;
     using Class = std::remove_const_t<Cache>;
     Cache& cache;
 
-    [[gnu::always_inline]] void Set(ElementMap<Value>& table, const ElementId& element,
-                                    const Value& value) const
+    ZAVO_CACHE_ALWAYS_INLINE void Set(ElementMap<Value>& table, const ElementId& element,
+                                      const Value& value) const
     {
         if (IsStorable<Policy>(element, value)) [[likely]]
         {
@@ -246,13 +236,13 @@ template <class Policy, class Cache> struct OwnCalls
     void Delete(const ElementId& element) const { cache.Class::Delete(element); }
     Value GetValid(const ElementId& element) const
     {
-        return LookUpValid(cache.Class::GetAll(), element, Policy::kNotFound);
+        return StoredValueOr(cache.Class::GetAll(), element, Policy::kNotFound);
     }
 };
 
 /// Makes the single-element calls through the virtual slots of `cache`, which a derived class
 /// may have overridden.
-template <class Policy, class Cache> struct SlotCalls
+template <CachePolicy Policy, class Cache> struct VirtualCalls
 {
     using Value = typename Policy::Value;
     Cache& cache;
@@ -266,34 +256,35 @@ template <class Policy, class Cache> struct SlotCalls
 };
 
 /// Calls `loop(calls)` once, with `calls` the single-element calls as the virtual slots of
-/// `cache` hold them: OwnCalls when `cache` is exactly a Cache, SlotCalls otherwise. Decided once
-/// per batch instead of once per entry.
-template <class Policy, class Cache, class Loop>
-void WithSingleElementCalls(Cache& cache, Loop&& loop)
+/// `cache` hold them: QualifiedCalls when `cache` is exactly a Cache, VirtualCalls otherwise.
+/// Decided once per batch instead of once per entry.
+template <CachePolicy Policy, class Cache, class Loop>
+void WithSingleCalls(Cache& cache, Loop&& loop)
 {
     if (IsExactlyOfClass(cache))
     {
-        std::forward<Loop>(loop)(OwnCalls<Policy, Cache>{cache});
+        std::forward<Loop>(loop)(QualifiedCalls<Policy, Cache>{cache});
     }
     else
     {
-        std::forward<Loop>(loop)(SlotCalls<Policy, Cache>{cache});
+        std::forward<Loop>(loop)(VirtualCalls<Policy, Cache>{cache});
     }
 }
 
 /// Calls the single-element Set, as the virtual slot of `cache` holds it, for each element and
 /// value of `entries` in their order.
-template <class Policy, class Cache, class Entries>
-void SetEntries(Cache& cache, ElementMap<typename Policy::Value>& table, const Entries& entries)
+template <CachePolicy Policy, class Cache, class Entries>
+void BatchSetEntries(Cache& cache, ElementMap<typename Policy::Value>& table,
+                     const Entries& entries)
 {
-    WithSingleElementCalls<Policy>(cache,
-                                   [&table, &entries](auto calls)
-                                   {
-                                       for (const auto& [element, value] : entries)
-                                       {
-                                           calls.Set(table, element, value);
-                                       }
-                                   });
+    WithSingleCalls<Policy>(cache,
+                            [&table, &entries](auto calls)
+                            {
+                                for (const auto& [element, value] : entries)
+                                {
+                                    calls.Set(table, element, value);
+                                }
+                            });
 }
 
 /// Calls the cache's single-element Set, as its virtual slot holds it, for each entry `values`
@@ -302,37 +293,37 @@ void SetEntries(Cache& cache, ElementMap<typename Policy::Value>& table, const E
 /// can hold no more entries afterwards than `values` has, so it gets room for them first; the
 /// room the stored entries leave unfilled is given back, also when the batch ends in an
 /// exception. (Counting the storable entries first would cost a walk over `values`.)
-template <class Policy, class Cache>
-void SetEach(Cache& cache, ElementMap<typename Policy::Value>& table,
-             const ElementMap<typename Policy::Value>& values)
+template <CachePolicy Policy, class Cache>
+void BatchSet(Cache& cache, ElementMap<typename Policy::Value>& table,
+              const ElementMap<typename Policy::Value>& values)
 {
     if (IsReferenceToStorage(values, table))
     {
         // The single Set, an override of it or a warning sink may change the table under the
         // walk. It is not empty, so there is no reserve to make.
-        SetEntries<Policy>(cache, table, SnapshotOf(values));
+        BatchSetEntries<Policy>(cache, table, SnapshotOf(values));
         return;
     }
     ReserveGuard reserve(table, values.size());
-    SetEntries<Policy>(cache, table, values);
+    BatchSetEntries<Policy>(cache, table, values);
     reserve.Done();
 }
 
 /// Calls the cache's single-element Delete, as its virtual slot holds it, for each id
 /// `elements` holds when the call begins, in list order: the batch Delete.
-template <class Policy, class Cache>
-void DeleteEach(Cache& cache, const std::vector<ElementId>& elements)
+template <CachePolicy Policy, class Cache>
+void BatchDelete(Cache& cache, const std::vector<ElementId>& elements)
 {
     std::optional<std::vector<ElementId>> snapshot;
-    const std::vector<ElementId>& ids = ListAsCalled<Policy>(cache, elements, snapshot);
-    WithSingleElementCalls<Policy>(cache,
-                                   [&ids](auto calls) ZAVO_CACHE_FLATTEN
-                                   {
-                                       for (const ElementId& element : ids)
-                                       {
-                                           calls.Delete(element);
-                                       }
-                                   });
+    const std::vector<ElementId>& ids = IdsToWalk<Policy>(cache, elements, snapshot);
+    WithSingleCalls<Policy>(cache,
+                            [&ids](auto calls) ZAVO_CACHE_FLATTEN
+                            {
+                                for (const ElementId& element : ids)
+                                {
+                                    calls.Delete(element);
+                                }
+                            });
 }
 
 /// Does nothing with an answer of a batch Get.
@@ -347,51 +338,51 @@ struct IgnoreAnswer
 /// Invalid ids are skipped silently. `result` gets room for one entry per valid id first; the
 /// room that repeated ids leave unfilled is given back. An exception leaves `result` to be
 /// destroyed by the caller.
-template <class Policy, class Cache, class OnAnswer = IgnoreAnswer>
-void GetEachInto(const Cache& cache, const std::vector<ElementId>& elements,
-                 ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
+template <CachePolicy Policy, class Cache, class OnAnswer = IgnoreAnswer>
+void ReturningBatchGet(const Cache& cache, const std::vector<ElementId>& elements,
+                       ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
 {
     std::optional<std::vector<ElementId>> snapshot;
-    const std::vector<ElementId>& ids = ListAsCalled<Policy>(cache, elements, snapshot);
+    const std::vector<ElementId>& ids = IdsToWalk<Policy>(cache, elements, snapshot);
     ReserveGuard reserve(
         result, static_cast<std::size_t>(std::count_if(ids.begin(), ids.end(), &IsValidElementId)));
-    WithSingleElementCalls<Policy>(cache,
-                                   [&ids, &result, &onAnswer](auto calls)
-                                   {
-                                       for (const ElementId& element : ids)
-                                       {
-                                           if (!IsValidElementId(element))
-                                           {
-                                               continue;
-                                           }
-                                           const auto answer = calls.GetValid(element);
-                                           result.insert_or_assign(element, answer);
-                                           onAnswer(answer);
-                                       }
-                                   });
+    WithSingleCalls<Policy>(cache,
+                            [&ids, &result, &onAnswer](auto calls)
+                            {
+                                for (const ElementId& element : ids)
+                                {
+                                    if (!IsValidElementId(element))
+                                    {
+                                        continue;
+                                    }
+                                    const auto answer = calls.GetValid(element);
+                                    result.insert_or_assign(element, answer);
+                                    onAnswer(answer);
+                                }
+                            });
     reserve.Done();
 }
 
-/// Replaces the content of `result` with what GetEachInto answers: the filling batch Get. The
-/// answers go into a map built apart and then moved into `result`, so `result` may be the
-/// cache's own table: every answer is read before the table changes. When an allocation fails,
-/// `result` keeps its content. `result` keeps its maximum load factor, which the move would
-/// otherwise replace.
-template <class Policy, class Cache, class OnAnswer = IgnoreAnswer>
-void GetEachFilling(const Cache& cache, const std::vector<ElementId>& elements,
-                    ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
+/// Replaces the content of `result` with what ReturningBatchGet answers: the filling batch
+/// Get. The answers go into a map built apart and then moved into `result`, so `result` may be
+/// the cache's own table: every answer is read before the table changes. When an allocation
+/// fails, `result` keeps its content. `result` keeps its maximum load factor, which the move
+/// would otherwise replace.
+template <CachePolicy Policy, class Cache, class OnAnswer = IgnoreAnswer>
+void FillingBatchGet(const Cache& cache, const std::vector<ElementId>& elements,
+                     ElementMap<typename Policy::Value>& result, OnAnswer onAnswer = {})
 {
     ElementMap<typename Policy::Value> answers;
     answers.max_load_factor(result.max_load_factor());
-    GetEachInto<Policy>(cache, elements, answers, onAnswer);
+    ReturningBatchGet<Policy>(cache, elements, answers, onAnswer);
     result = std::move(answers);
 }
 
 /// Returns every element of `table` whose value equals `value`, in the table's iteration order,
 /// keys untested: the reverse lookup. Nothing for the not-found value.
-template <class Policy>
-std::vector<ElementId> CollectElementsWithValue(const ElementMap<typename Policy::Value>& table,
-                                                typename Policy::Value value)
+template <CachePolicy Policy>
+std::vector<ElementId> ReverseGet(const ElementMap<typename Policy::Value>& table,
+                                  typename Policy::Value value)
 {
     std::vector<ElementId> elements;
     if (value == Policy::kNotFound)

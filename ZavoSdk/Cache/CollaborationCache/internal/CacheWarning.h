@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CollaborationCache/internal/CompilerHints.h"
+
 namespace zavo::detail
 {
 
@@ -19,7 +21,8 @@ struct WarningSite
         __FILE__, __LINE__, functionText                                                           \
     }
 
-inline constexpr const wchar_t* kInvalidElementIdMessage = L"elementId不合法";
+/// The warning of a single-element Set or Get given an invalid id.
+inline constexpr const wchar_t* kInvalidIdMessage = L"elementId不合法";
 
 /// Author of the owner, version and edit-privilege caches' warnings.
 inline constexpr const wchar_t* kCacheCoreAuthor = L"collaboration-cache-core";
@@ -32,10 +35,7 @@ inline constexpr const wchar_t* kOccupancyAuthor = L"collaboration-cache-occupan
 // address of its site would build the site in memory on every call, warning or not; given
 // the fields, it loads them only on its way to this call. Marked cold for the same reason:
 // the compiler moves the path to it out of the caller's fast path.
-#if defined(__GNUC__)
-[[gnu::cold]]
-#endif
-void ReportWarning(const char* file, int line, const char* function, const wchar_t* message,
-                   const wchar_t* author);
+ZAVO_CACHE_COLD void ReportWarning(const char* file, int line, const char* function,
+                                   const wchar_t* message, const wchar_t* author);
 
 } // namespace zavo::detail
