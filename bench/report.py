@@ -34,6 +34,18 @@ import matplotlib.pyplot as plt  # noqa: E402
 # Family -> (counter, comparison, limit, what the limit is against). The counter is the
 # median of paired ratios that RunPaired reports; "<=" and "<" hold it to the limit.
 SINGLE = ("module/floor", "<=", 1.02, "ABI floor")
+COPY_ASSIGNMENT = ("module/bare", "<=", 1.20, "bare map assignment")
+# The owner cache's copy assignment over the gap between its target and its source, from
+# none to all of the source's entries: family suffix, what the target holds.
+COPY_ASSIGNMENT_GAPS = [
+    ("onto_equal_size", "as many entries"),
+    ("onto_one_fewer", "one entry fewer"),
+    ("onto_a_thousandth_fewer", "n/1000 fewer"),
+    ("onto_a_hundredth_fewer", "n/100 fewer"),
+    ("onto_a_tenth_fewer", "n/10 fewer"),
+    ("onto_half_size", "n/2 fewer"),
+    ("onto_empty_cache", "none"),
+]
 TARGETS = {
     "get.hit": SINGLE,
     "get.miss": SINGLE,
@@ -51,14 +63,24 @@ TARGETS = {
     "batch.get.answering.edit_privilege_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "reverse_lookup.owner_cache": ("module/bare", "<=", 1.02, "bare range-for"),
     "reverse_lookup.occupant_cache": ("module/bare", "<=", 1.02, "bare range-for"),
+    **{"copy_assignment." + gap: COPY_ASSIGNMENT for gap, _ in COPY_ASSIGNMENT_GAPS},
+    "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
+        "module/bare", "<=", 1.20, "bare assignment of both maps"),
+    "set_elements_lock.replacing_a_group": ("module/bare", "<=", 1.05, "bare insert_or_assign"),
 }
 # Memory per entry at the memory cases' size: requested bytes equal to the bare map's, heap
 # bytes at most this.
 MEMORY_HEAP_LIMIT = 44.0
 # Allocations of one create operation with the destruction of its owning pointer.
 CREATE_ALLOCATIONS = 2.0
+# The families of the memory and create tables, by prefix; "context." families are drawn in the
+# time plot beside the family they are named after.
+MEMORY = "memory_per_entry."
+CREATE = "create_and_destroy."
+TIME_PLOT_TWIN = "context."
 
-# Shown for context, with no target.
+# Shown for context, with no target, first and in this order; every other family of the run
+# that no other table or plot reports follows them.
 CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
            "lever.noexcept.hit", "lever.noexcept.miss", "lever.fold.hit", "lever.fold.miss"]
 
@@ -252,7 +274,7 @@ def memory_table(rows):
         "|---|---:|---:|---:|---:|---:|---|---|",
     ]
     for family in families_in(rows):
-        if not family.startswith("memory_per_entry.") or family.endswith("other_containers"):
+        if not family.startswith(MEMORY) or family.endswith("other_containers"):
             continue
         for size in sizes_of(rows, family):
             bench = rows[(family, size, 0)]
@@ -281,7 +303,7 @@ def create_table(rows):
     lines = ["| operation | ns, module | ns, bare map | allocations | target | |",
              "|---|---:|---:|---:|---|---|"]
     for family in families_in(rows):
-        if not family.startswith("create_and_destroy."):
+        if not family.startswith(CREATE):
             continue
         bench = rows[(family, 0, 0)]
         allocations = bench["module_allocs"]
@@ -292,28 +314,100 @@ def create_table(rows):
     return lines
 
 
-def context_table(rows):
+def compared(bench, kind):
+    """What a context row compares: the two counters of nanoseconds, the ratio and the words
+    of its ids column; None for a case with no ratio of the module's."""
+    ids = "-" if kind is None else ("scattered" if kind else "dense")
+    if "colliding_ns" in bench:
+        return "colliding_ns", "distinct_ns", "colliding/distinct", "one bucket vs distinct"
+    if "alternative_ns" in bench:
+        return "module_ns", "alternative_ns", "module/alternative", ids + ", vs the other choice"
+    ratios = sorted(name for name in bench if name.startswith("module/"))
+    if not ratios:
+        return None
+    ratio = "module/floor" if "module/floor" in ratios else ratios[0]
+    baseline = ratio[len("module/"):]
+    return "module_ns", baseline + "_ns", ratio, "%s, vs %s" % (ids, baseline)
+
+
+def context_families(rows, reported):
+    """CONTEXT's families of the run, then every other family of the run not in `reported`."""
+    run = families_in(rows)
+    return ([f for f in CONTEXT if f in run]
+            + [f for f in run if f not in CONTEXT and f not in reported])
+
+
+def context_table(rows, families):
     lines = ["| case | n | ids | module ns/op | baseline ns/op | ratio |",
              "|---|---:|---|---:|---:|---:|"]
-    for family in CONTEXT:
+    for family in families:
         for size in sizes_of(rows, family):
             for kind in (0, 1):
                 bench = rows.get((family, size, kind))
                 if bench is None:
                     continue
-                if "colliding_ns" in bench:
-                    first, second, ratio = "colliding_ns", "distinct_ns", "colliding/distinct"
-                    ids = "one bucket vs distinct"
-                elif "alternative_ns" in bench:
-                    first, second, ratio = "module_ns", "alternative_ns", "module/alternative"
-                    ids = ("scattered" if kind else "dense") + ", vs the other choice"
-                else:
-                    first, second, ratio = "module_ns", "floor_ns", "module/floor"
-                    ids = ("scattered" if kind else "dense") + ", vs floor"
+                counters = compared(bench, kind if size else None)
+                if counters is None:
+                    continue
+                first, second, ratio, ids = counters
                 lines.append("| `%s` | %s | %s | %.1f | %.1f | %.2f |"
-                             % (family, size_text(size), ids, bench[first], bench[second],
-                                bench[ratio]))
+                             % (family, size_text(size) if size else "-", ids, bench[first],
+                                bench[second], bench[ratio]))
     return lines
+
+
+def worst_point(rows, family, counter):
+    """The highest `counter` of the family over its sizes and id kinds: (value, size, kind),
+    or None."""
+    points = [(bench[counter], size, kind) for (f, size, kind), bench in rows.items()
+              if f == family and bench.get(counter) is not None]
+    return max(points) if points else None
+
+
+def where(size, kind):
+    return "%s, %s" % (size_text(size), "scattered" if kind else "dense") if size else "-"
+
+
+def worst_table(rows, context):
+    """Each curve's worst point: every family with a target, then every context family."""
+    lines = ["| operation | worst | at n, ids | against | |", "|---|---:|---|---|---|"]
+    for family, (counter, comparison, limit, against) in TARGETS.items():
+        worst = worst_point(rows, family, counter)
+        if worst is not None:
+            lines.append("| `%s` | %s %s | %s | %s %s %.2f | %s |"
+                         % (family, counter, fmt(worst[0]), where(worst[1], worst[2]),
+                            against, comparison, limit, verdict(worst[0], comparison, limit)))
+    for family in context:
+        bench = next(b for (f, _, _), b in rows.items() if f == family)
+        counters = compared(bench, 0)
+        worst = counters and worst_point(rows, family, counters[2])
+        if worst:
+            lines.append("| `%s` | %s %s | %s | context | |"
+                         % (family, counters[2], fmt(worst[0]), where(worst[1], worst[2])))
+    return lines
+
+
+def gap_table(rows):
+    """The copy assignment's curve over the gap: the worse of the two id kinds at each size."""
+    families = ["copy_assignment." + gap for gap, _ in COPY_ASSIGNMENT_GAPS]
+    sizes = sorted({s for family in families for s in sizes_of(rows, family)})
+    if not sizes:
+        return []
+    counter, comparison, limit, _ = COPY_ASSIGNMENT
+    lines = ["| the target holds | %s |" % " | ".join(size_text(s) for s in sizes),
+             "|---|%s" % ("---:|" * len(sizes))]
+    for (gap, words), family in zip(COPY_ASSIGNMENT_GAPS, families):
+        cells = []
+        for size in sizes:
+            both = [value(rows, family, size, kind, counter) for kind in (0, 1)]
+            present = [v for v in both if v is not None]
+            worst = max(present) if present else None
+            cells.append(fmt(worst) if verdict(worst, comparison, limit) != "**missed**"
+                         else "**%s**" % fmt(worst))
+        lines.append("| %s | %s |" % (words, " | ".join(cells)))
+    return ["The owner cache's copy assignment against the bare map's, by what the target holds "
+            "before it (the source holds n entries): %s, the worse of dense and scattered ids; "
+            "bold above the target of %.2f." % (counter, limit), ""] + lines
 
 
 def size_axis(axis, sizes):
@@ -354,8 +448,10 @@ def plot_ratios(rows, path):
          [f for f in TARGETS if f.startswith("batch.")]),
         ("reverse lookup: module / bare range-for", "module/bare",
          [f for f in TARGETS if f.startswith("reverse_lookup.")]),
+        ("copy assignment, lock groups: module / bare", "module/bare",
+         [f for f in TARGETS if f.startswith(("copy_assignment.", "set_elements_lock."))]),
     ]
-    figure, axes = plt.subplots(1, len(groups), figsize=(15, 4.8), sharey=False)
+    figure, axes = plt.subplots(1, len(groups), figsize=(20, 4.8), sharey=False)
     colours = plt.get_cmap("tab10")
     for axis, (title, counter, families) in zip(axes, groups):
         sizes = sorted({s for family in families for s in sizes_of(rows, family)})
@@ -384,9 +480,9 @@ def plot_times(rows, path):
 
     def ns(family, size, kind, run):
         own = value(rows, family, size, kind, run + "_ns")
-        return value(rows, "context." + family, size, kind, run + "_ns") if own is None else own
+        return value(rows, TIME_PLOT_TWIN + family, size, kind, run + "_ns") if own is None else own
 
-    families = [f for f in families_in(rows) if not f.startswith("context.")
+    families = [f for f in families_in(rows) if not f.startswith(TIME_PLOT_TWIN)
                 and any(ns(f, s, 0, "std_hash") is not None for s in sizes_of(rows, f))]
     if not families:
         return
@@ -430,9 +526,9 @@ def readme_summary(rows, summary):
     single_results = [r for f in single for _, _, r in summary[f]]
     reverse = [f for f in TARGETS if f.startswith("reverse_lookup.")]
     heap = sorted({"%.2f" % rows[key]["module_heap_B"] for key in rows
-                   if key[0].startswith("memory_per_entry.") and "module_heap_B" in rows[key]})
+                   if key[0].startswith(MEMORY) and "module_heap_B" in rows[key]})
     creates = sorted({"%.0f" % rows[key]["module_allocs"] for key in rows
-                      if key[0].startswith("create_and_destroy.")})
+                      if key[0].startswith(CREATE)})
     missed = ["`%s` (worst %s)" % (f, fmt(max(w for _, w, r in results if r != "met"), 2))
               for f, results in summary.items()
               if f not in single and any(r != "met" for _, _, r in results)]
@@ -593,7 +689,19 @@ def main():
     text += ["", "![ratio against table size](performance-ratios.svg)", ""]
     text += ["## Memory per entry", ""] + memory_table(rows)
     text += ["", "## Create operations", ""] + create_table(rows)
-    text += ["", "## Context, no target", ""] + context_table(rows)
+    run = families_in(rows)
+    reported = (set(TARGETS)
+                | {f for f in run if f.startswith((MEMORY, CREATE))}
+                | {f for f in run if f.startswith(TIME_PLOT_TWIN)
+                   and f[len(TIME_PLOT_TWIN):] in run})
+    context = context_families(rows, reported)
+    text += ["", "## Context, no target", ""] + context_table(rows, context)
+    text += ["", "## The worst point of each curve", "",
+             "Each family's highest ratio over its sizes and id kinds.", ""]
+    text += worst_table(rows, context)
+    gaps = gap_table(rows)
+    if gaps:
+        text += ["", "## Copy assignment over the gap", ""] + gaps
     text += ["", "## Time per operation", "",
              "![time per operation against table size](performance-times.svg)", ""]
     missed = [family for family, results in summary.items()

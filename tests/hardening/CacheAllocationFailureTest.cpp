@@ -303,6 +303,7 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
         typename TypeParam::Cache target = Target(targetElements, history);
         const Snapshot sourceBefore = TypeParam::Snapshot(source);
         const Snapshot targetBefore = TypeParam::Snapshot(target);
+        const float loadFactorBefore = target.GetAll().max_load_factor();
 
         static typename TypeParam::Cache Target(int elements, TargetHistory history)
         {
@@ -331,9 +332,14 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
         {
             EXPECT_EQ(TypeParam::Snapshot(source), sourceBefore);
             EXPECT_EQ(TypeParam::Snapshot(target), targetBefore) << targetElements;
+            EXPECT_EQ(target.GetAll().max_load_factor(), loadFactorBefore) << targetElements;
             ExpectUsable<TypeParam>(target);
         }
-        void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore); }
+        void CheckAfterSuccess()
+        {
+            EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore);
+            EXPECT_EQ(target.GetAll().max_load_factor(), source.GetAll().max_load_factor());
+        }
     };
     struct Shape
     {

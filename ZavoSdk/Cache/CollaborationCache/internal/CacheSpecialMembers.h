@@ -2,6 +2,7 @@
 
 #include "zavo/WeakReferenceable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -49,13 +50,49 @@ template <class Map> bool AddPlaceholders(Map& target, std::size_t size)
     return true;
 }
 
+/// Assigns `source`, which holds more entries, to `target` by the map's own assignment once
+/// placeholders have made up the missing nodes: it reuses the target's nodes, so with as many
+/// as the source has entries it allocates at most a bucket array, and that before it changes
+/// the target (the allocation tests check every failure point). Returns false when a
+/// placeholder id is stored already, with the target's entries as they were and its load
+/// factor left for the caller's copy to replace; when an allocation fails, `target` is as it
+/// was and the failure passes on.
+template <class Map> bool AssignThroughPlaceholders(Map& target, const Map& source)
+{
+    const std::size_t missing = source.size() - target.size();
+    const float loadFactor = target.max_load_factor();
+    // The assignment takes the source's buckets and load factor; until then the placeholders
+    // go into the target's buckets as they are, without a rehash, which would walk every node
+    // for buckets that the assignment replaces.
+    target.max_load_factor(std::max(loadFactor, 2 * static_cast<float>(source.size()) /
+                                                    static_cast<float>(target.bucket_count())));
+    bool added = false;
+    try
+    {
+        added = AddPlaceholders(target, source.size());
+        if (added)
+        {
+            target = source;
+        }
+    }
+    catch (...)
+    {
+        if (added)
+        {
+            ErasePlaceholdersBefore(target, kFirstPlaceholder + static_cast<std::int64_t>(missing));
+        }
+        target.max_load_factor(loadFactor);
+        throw;
+    }
+    return added;
+}
+
 /// Assigns `source` to `target`, leaving `target` as it was when an allocation fails. For a
-/// type that copies without throwing, the map's own assignment: it reuses the target's nodes,
-/// so with as many nodes as the source has entries it allocates at most a bucket array, and
-/// that before it changes the target (the allocation tests check every failure point). A
-/// target short of at most half its own entries first gets the missing nodes as placeholder
-/// entries, erased again if anything fails; one shorter than that, or another type, takes a
-/// copy made apart (the limit is measured: "Decisions" in docs/performance.md).
+/// type that copies without throwing, the map's own assignment, which reuses the target's
+/// nodes: directly onto a target with at least as many entries, and through placeholders onto
+/// one short of at most half its own entries. Onto one shorter than that, or for another type,
+/// a copy made apart takes the target's place (the limit is measured: "Decisions" in
+/// docs/performance.md).
 template <class Map> void AssignAllOrNothing(Map& target, const Map& source)
 {
     if constexpr (std::is_nothrow_copy_constructible_v<typename Map::value_type>)
@@ -66,19 +103,8 @@ template <class Map> void AssignAllOrNothing(Map& target, const Map& source)
             target = source;
             return;
         }
-        const std::size_t missing = source.size() - held;
-        if (2 * missing <= held && AddPlaceholders(target, source.size()))
+        if (2 * (source.size() - held) <= held && AssignThroughPlaceholders(target, source))
         {
-            try
-            {
-                target = source;
-            }
-            catch (...)
-            {
-                ErasePlaceholdersBefore(target,
-                                        kFirstPlaceholder + static_cast<std::int64_t>(missing));
-                throw;
-            }
             return;
         }
     }
