@@ -87,7 +87,7 @@ CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
 # Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
 # run of a case executing the same blocks); the report prints it for each missed family, in a
 # section that says it is written by hand and when it was measured.
-REASONS_MEASURED = "2026-12-24 and 2026-12-25"
+REASONS_MEASURED = "2026-12-24, 2026-12-25 and 2027-01-03"
 SINGLE_REASON = (
     "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
     "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
@@ -106,6 +106,14 @@ BATCH_GET_REASON = (
     "process or repetition to the next, while the module "
     "stays at 0.5-0.7 us: a miss is the bare loop in its fast state. What puts it there was "
     "not found."
+)
+PLACEHOLDER_REASON = (
+    "each missing node is a placeholder entry inserted into the target (a hash, a bucket, a "
+    "link: about 60 ns an entry at 100,000 entries), where the bare assignment allocates the "
+    "node at the end of its walk (about 10 ns): the cost grows with the gap, and is within "
+    "1.09 up to n/100 entries fewer. Measured on 2027-01-03, in this suite and in a program "
+    "apart (10,000 to 1,000,000 entries, 1.18-1.25 there). See \"Decisions\" for the limit "
+    "of the placeholders."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
@@ -143,6 +151,38 @@ REASONS = {
     ),
     "reverse_lookup.occupant_cache": (
         "as for `reverse_lookup.owner_cache`: the same instructions as the floor's walk."
+    ),
+    **{"copy_assignment." + gap: PLACEHOLDER_REASON for gap in (
+        "onto_one_fewer", "onto_a_thousandth_fewer", "onto_a_hundredth_fewer",
+        "onto_a_tenth_fewer")},
+    **{"copy_assignment." + gap: (
+        "not the code: the module makes the bare assignment itself (onto as many entries, the "
+        "map's own; onto none, a copy of the same cost); what is left moves from run to run.")
+       for gap in ("onto_equal_size", "onto_empty_cache")},
+    "copy_assignment.onto_half_size": (
+        "beyond half the target's entries missing the assignment copies the source apart and "
+        "swaps it in: it allocates every node where the bare assignment allocates half of them, "
+        "and frees the target's. Placeholders there measured worse (1.8-2.1 of the bare "
+        "assignment, a program apart, 10,000 to 1,000,000 entries, 2027-01-03), and a design "
+        "that reaches 1.20 at this gap was not found: every node the target lacks has to be "
+        "linked into it before the assignment, and a link costs more than the bare "
+        "assignment's allocation."
+    ),
+    "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
+        "the groups are copied apart and swapped in: a group's list and lock id allocate when "
+        "they are copied, so the map's own assignment, which destroys and copies them in each "
+        "reused node, could fail halfway. Tried in a program apart and not kept (2027-01-03): "
+        "every node taken out of the target with its node handle, given the source's lock id "
+        "and list by copy assignment where its buffers are large enough (the others copied apart "
+        "first) and put into a new table: 1.18 of the bare assignment at 10,000 groups, but 1.56 "
+        "against the copy's 1.45 at 1,000,000, where the walk that must check every node's "
+        "buffers before the first change waits on memory as long as the assignment itself."
+    ),
+    "set_elements_lock.replacing_a_group": (
+        "the call through the interface's slot and the tests of an empty lock id and an empty "
+        "list, which the bare `insert_or_assign` does not make: 1.3 ns on an operation of 20 ns "
+        "at 1,000 groups (2027-01-03); from 100,000 groups up, where the lookup waits on memory, "
+        "1.01."
     ),
 }
 
@@ -545,7 +585,7 @@ def readme_summary(rows, summary):
         % (span(ratios(rows, ["batch.set.into_empty_cache"], "module/bare")),
            span(ratios(rows, reverse, "module/bare")),
            " or ".join(heap) or "-", " or ".join(creates) or "-"),
-        "- Batch targets missed: %s." % (", ".join(missed) if missed else "none"),
+        "- Other targets missed: %s." % (", ".join(missed) if missed else "none"),
         "- Every row, the plots and the measured reason of each miss: "
         "[docs/performance.md](docs/performance.md).",
     ]
@@ -591,6 +631,17 @@ DECISIONS = [
      "and scattered ids, 100,000 entries) where the loop written out in place measured 0.98 and "
      "1.02 in the same session. Always inlined, the loop inlines the lookup again, for every "
      "cache kind, and the single-element `Set` and `Delete` keep their instructions."),
+    ("Copy assignment onto a table short of at most half its own entries goes through "
+     "placeholders (`AssignAllOrNothing`, `internal/CacheSpecialMembers.h`)",
+     "Entries on negative ids make up the nodes the target lacks, so that the map's own "
+     "assignment reuses every node and cannot fail halfway; each costs an insertion into the "
+     "target where the bare assignment's missing node costs an allocation. From one entry fewer "
+     "to n/100 fewer the assignment measured 0.99-1.09 of the bare one, n/10 fewer 1.02-1.50 "
+     "(`copy_assignment.onto_*`); at n/2 fewer placeholders measured 1.8-2.1 in a program apart "
+     "(10,000 to 1,000,000 entries) and the copy made apart 1.34-1.8, which is kept beyond "
+     "that limit. The placeholders go in with the target's load factor raised until the "
+     "assignment takes the source's: a rehash of the target on the way walked all its nodes "
+     "(n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without)."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "
@@ -627,8 +678,17 @@ def main():
 
     summary = collections.defaultdict(list)
     targets = target_table(rows, summary)
-    repetitions = next((b.get("repetitions") for b in rows.values() if b.get("repetitions")), 1)
     processes = max(b.get("processes", 1) for b in rows.values())
+    # How many repetitions in how many processes each family's figures are the medians of.
+    shapes = collections.Counter()
+    for family in families_in(rows):
+        bench = next(b for (f, _, _), b in rows.items() if f == family)
+        shapes[(bench.get("repetitions", 1), bench.get("processes", 1))] += 1
+    medians = "; ".join(
+        "%d families: %d repetition%s %s" % (
+            count, repeated, "" if repeated == 1 else "s",
+            "in one process" if processes_of == 1 else "in each of %d processes" % processes_of)
+        for (repeated, processes_of), count in sorted(shapes.items()))
     text = [
         "# Performance",
         "",
@@ -641,15 +701,15 @@ def main():
         "",
         "- machine: %s" % arguments.machine,
         "- command: `%s`" % arguments.command,
-        "- %s repetitions, each benchmark's repetitions interleaved at random with the others'; "
-        "the figures are the medians over the repetitions" % repetitions,
+        "- each benchmark's repetitions interleaved at random with the others' in its process; "
+        "the figures are the medians over the repetitions and the processes (%s)" % medians,
         "- date: %s" % context.get("date", "?"),
     ]
     if processes > 1:
         text.append(
             "- the batch families ran in %d processes of their own, one after the other, each "
             "building its own tables, since where the heap puts them moves their ratios: their "
-            "figures and verdicts are the medians over the processes of each process's median, "
+            "figures and verdicts are the medians over the processes of each process's figure, "
             "the column *over the processes* gives the lowest and highest of those (of the "
             "target's ratio), and the bars of the ratio plot show the same" % processes)
     if arguments.note:
