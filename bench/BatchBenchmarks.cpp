@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace zavo::bench
 {
@@ -151,10 +152,21 @@ template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables
                               release)}}};
 }
 
-/// AddFamily, with the batch cases' minimum time when the run sets one.
+/// The least table size whose blocks take tens of milliseconds and more, too few rounds in
+/// the run's own minimum time.
+constexpr std::int64_t kLongBlocks = 100000;
+
+/// AddFamily, with the batch cases' minimum time when the run sets one for the tables from
+/// kLongBlocks entries up; a block of a smaller table takes microseconds, and the run's own
+/// minimum time gives it thousands of rounds.
 void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase make)
 {
-    auto* family = AddFamily(name, sizes, sizes.largestBatch, std::move(make));
+    SuiteSizes shortBlocks = sizes;
+    SuiteSizes longBlocks = sizes;
+    std::erase_if(shortBlocks.sizes, [](std::int64_t size) { return size >= kLongBlocks; });
+    std::erase_if(longBlocks.sizes, [](std::int64_t size) { return size < kLongBlocks; });
+    AddFamily(name, shortBlocks, sizes.largestBatch, make);
+    auto* family = AddFamily(name, longBlocks, sizes.largestBatch, std::move(make));
     if (family != nullptr && sizes.batchMinSeconds > 0)
     {
         family->MinTime(sizes.batchMinSeconds);
