@@ -1,7 +1,7 @@
 // The lock groups of the edit-privilege cache: a group replaced by another list of the same
-// length, beside the bare insert_or_assign on a map of the same groups; and a copy assignment
-// of a cache with a group per entry onto one with as many other groups, beside the bare
-// assignment of its two maps.
+// length, beside the ABI floor's and the bare insert_or_assign on a map of the same groups; and a
+// copy assignment of a cache with a group per entry onto one with as many other groups, beside the
+// bare assignment of its two maps.
 
 #include "Suite.h"
 
@@ -42,6 +42,7 @@ PairedCase ReplaceGroup(Workload& workload)
 {
     const std::vector<ElementId>& ids = workload.Ids();
     auto cache = std::make_shared<ElementEditPrivilegeManager>();
+    std::shared_ptr<IElementEditPrivilegeManager> floor = MakeFloorEditPrivilegeManager();
     auto map = std::make_shared<ElementLockGroupMap>();
     auto lockIds = std::make_shared<std::vector<std::wstring>>();
     auto lists = std::make_shared<std::vector<std::vector<ElementId>>>();
@@ -49,6 +50,7 @@ PairedCase ReplaceGroup(Workload& workload)
     {
         lockIds->push_back(LockIdOf(group));
         cache->SetElementsLock(lockIds->back(), GroupOf(ids, group, 0));
+        floor->SetElementsLock(lockIds->back(), GroupOf(ids, group, 0));
         map->insert_or_assign(lockIds->back(), GroupOf(ids, group, 0));
     }
     for (std::size_t variant = 0; variant < 2; ++variant)
@@ -76,10 +78,14 @@ PairedCase ReplaceGroup(Workload& workload)
                 NoCleanUp);
         };
     };
+    auto through = [block](std::shared_ptr<IElementEditPrivilegeManager> face)
+    {
+        return block([face](const std::wstring& lockId, const std::vector<ElementId>& list)
+                     { Opaque(*face).SetElementsLock(lockId, list); });
+    };
     return {static_cast<double>(perBlock),
-            {{run::kModule,
-              block([cache](const std::wstring& lockId, const std::vector<ElementId>& list)
-                    { Opaque(*cache).SetElementsLock(lockId, list); })},
+            {{run::kModule, through(cache)},
+             {run::kFloor, through(floor)},
              {run::kBare, block(
                               [map](const std::wstring& lockId, const std::vector<ElementId>& list)
                               {

@@ -179,10 +179,11 @@ REASONS = {
         "buffers before the first change waits on memory as long as the assignment itself."
     ),
     "set_elements_lock.replacing_a_group": (
-        "the call through the interface's slot and the tests of an empty lock id and an empty "
-        "list, which the bare `insert_or_assign` does not make: 1.3 ns on an operation of 20 ns "
-        "at 1,000 groups (2027-01-03); from 100,000 groups up, where the lookup waits on memory, "
-        "1.01."
+        "the call through the interface's slot, which the bare inlined `insert_or_assign` does "
+        "not make: the module's code is the ABI floor's (the tests of an empty lock id and an "
+        "empty list, then `insert_or_assign`), and module/floor measured 1.01-1.03 where "
+        "module/bare measured 1.04-1.09 at 1,000 and 100,000 groups (2027-01-03); at 1,000,000 "
+        "groups, where the lookup waits on memory, 1.00-1.01 of both."
     ),
 }
 
