@@ -642,7 +642,11 @@ DECISIONS = [
      "(10,000 to 1,000,000 entries) and the copy made apart 1.34-1.8, which is kept beyond "
      "that limit. The placeholders go in with the target's load factor raised until the "
      "assignment takes the source's: a rehash of the target on the way walked all its nodes "
-     "(n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without)."),
+     "(n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without). The "
+     "element tables' assignments are compiled once, in `CacheSpecialMembers.cpp`: compiled in "
+     "each cache's source, the placeholders' lookups made GCC call the table's lookup out of "
+     "line from the single `Get` (`get.hit` 1.10-1.24 of the floor in the full run of "
+     "2027-01-03), where it had inlined it."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zavo/ElementIdHash.h"
 #include "zavo/WeakReferenceable.h"
 
 #include <algorithm>
@@ -111,6 +112,14 @@ template <class Map> void AssignAllOrNothing(Map& target, const Map& source)
     Map copy(source);
     target.swap(copy);
 }
+
+// The element tables' assignments are compiled once, in CacheSpecialMembers.cpp: compiled in
+// each cache's source, the placeholders' lookups changed how GCC inlined the cache's own
+// lookups there (the single Get called the table's lookup out of line; see "Decisions" in
+// docs/performance.md).
+extern template void AssignAllOrNothing(ElementMap<long long>&, const ElementMap<long long>&);
+extern template void AssignAllOrNothing(ElementMap<int>&, const ElementMap<int>&);
+extern template void AssignAllOrNothing(ElementMap<bool>&, const ElementMap<bool>&);
 
 template <class Cache, class... Others, std::size_t... Index>
 void SwapInCopies(Cache& target, std::tuple<Others...>& copies, std::index_sequence<Index...>,
