@@ -118,7 +118,7 @@ bool BareGetInto(const ElementMap<Value>& map, const std::vector<ElementId>& lis
     return all;
 }
 
-/// A filling batch Get into a caller's map that is new and empty in every block.
+/// Times a filling batch Get into a caller's map that is new and empty in every block.
 template <class Interface> PairedCase FillingGet(Workload& workload, CacheTables<Interface>& tables)
 {
     using Value = typename CacheTables<Interface>::Value;
@@ -175,7 +175,7 @@ void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase m
 
 constexpr int kOneIdCallsPerBlock = 16;
 
-/// A one-id batch Get (`get`) or Delete of the edit-privilege cache, on a cache holding
+/// Registers a one-id batch Get (`get`) or Delete of the edit-privilege cache, on a cache holding
 /// `groups` lock groups of one id each, beside the same call on a cache with none: a call
 /// whose argument is no group costs what it costs whatever the cache's groups.
 void RegisterOneIdAmongLockGroups(const char* name, std::int64_t groups, bool get)
@@ -295,10 +295,12 @@ void RegisterBatchCases(const SuiteSizes& sizes)
                            kLeave);
                    });
     AddBatchFamily("batch.get.filling.version_cache", sizes,
-                   [](Workload& workload) { return FillingGet(workload, workload.Versions()); });
-    AddBatchFamily("batch.get.answering.edit_privilege_cache", sizes,
                    [](Workload& workload)
-                   { return FillingGet(workload, workload.EditPrivileges()); });
+                   { return FillingGet(workload, workload.Tables<IElementVersionManager>()); });
+    AddBatchFamily("batch.get.answering.edit_privilege_cache", sizes,
+                   [](Workload& workload) {
+                       return FillingGet(workload, workload.Tables<IElementEditPrivilegeManager>());
+                   });
 }
 
 } // namespace zavo::bench

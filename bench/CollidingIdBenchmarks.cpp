@@ -30,8 +30,8 @@ enum class Growth
     Reserved
 };
 
-/// The smallest `count` ids that share the bucket of id 0 in a table of `count` entries
-/// grown the given way; computed once per count and growth.
+/// Returns the smallest `count` ids that share the bucket of id 0 in a table of `count`
+/// entries grown the given way; computed once per count and growth.
 std::shared_ptr<const IdList> CollidingIds(std::size_t count, Growth growth)
 {
     static std::map<std::pair<std::size_t, Growth>, std::shared_ptr<const IdList>> s_found;
@@ -91,7 +91,7 @@ TimedBlock SetEachInto(std::shared_ptr<const IdList> ids)
     };
 }
 
-/// One batch Set of `ids`, through the interface, into a new owner cache.
+/// Times one batch Set of `ids`, through the interface, into a new owner cache.
 TimedBlock SetAllInto(const std::shared_ptr<const IdList>& ids)
 {
     auto argument = std::make_shared<ElementMap<long long>>();

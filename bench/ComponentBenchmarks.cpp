@@ -8,6 +8,8 @@
 
 #include "zavo/ICollaborationCacheComponent.h"
 
+#include <type_traits>
+
 namespace zavo::bench
 {
 namespace
@@ -25,13 +27,15 @@ const ICollaborationCacheComponent& Component()
     return *component;
 }
 
-template <class Interface, class Value>
-void RegisterCreate(const char* name,
-                    OwnerPtr<Interface> (ICollaborationCacheComponent::*create)() const)
+/// Registers "create_and_destroy.<kind>_cache": the kind's create operation and the
+/// destruction of its owning pointer, beside a bare map made and destroyed on the heap.
+template <class Interface> void RegisterCreate()
 {
+    using Value = kinds::CacheValue<Interface>;
+    constexpr auto create = kinds::CacheDescription<Interface>::kCreate;
     benchmark::RegisterBenchmark(
-        name,
-        [create](benchmark::State& state)
+        CacheFamily<Interface>("create_and_destroy.").c_str(),
+        [](benchmark::State& state)
         {
             const ICollaborationCacheComponent& component = Opaque(Component());
             auto repeat = [](auto once)
@@ -52,7 +56,7 @@ void RegisterCreate(const char* name,
             };
             RunPaired(state, kCreatesPerBlock,
                       {{run::kModule, repeat(
-                                          [&component, create]
+                                          [&component]
                                           {
                                               OwnerPtr<Interface> cache = (component.*create)();
                                               benchmark::DoNotOptimize(cache.Get());
@@ -72,17 +76,8 @@ void RegisterCreate(const char* name,
 
 void RegisterComponentCases()
 {
-    RegisterCreate<IElementOwnerManager, long long>(
-        "create_and_destroy.owner_cache", &ICollaborationCacheComponent::CreateElementOwnerManager);
-    RegisterCreate<IElementOccupantManager, long long>(
-        "create_and_destroy.occupant_cache",
-        &ICollaborationCacheComponent::CreateElementOccupantManager);
-    RegisterCreate<IElementVersionManager, int>(
-        "create_and_destroy.version_cache",
-        &ICollaborationCacheComponent::CreateElementVersionManager);
-    RegisterCreate<IElementEditPrivilegeManager, bool>(
-        "create_and_destroy.edit_privilege_cache",
-        &ICollaborationCacheComponent::CreateElementEditPrivilegeManager);
+    kinds::ForEachType<kinds::CacheInterfaces>([]<class Interface>(std::type_identity<Interface>)
+                                               { RegisterCreate<Interface>(); });
 }
 
 } // namespace zavo::bench

@@ -18,7 +18,7 @@ namespace
 template <class Hash>
 using MapWith = std::unordered_map<ElementId, long long, Hash, std::equal_to<ElementId>>;
 
-/// The owner table of `workload` with `Hash`, built on first use and kept for the run.
+/// Returns the owner table of `workload` with `Hash`, built on first use and kept for the run.
 template <class Hash> const MapWith<Hash>& OwnerTableWith(Workload& workload)
 {
     static std::map<const Workload*, MapWith<Hash>> s_tables;

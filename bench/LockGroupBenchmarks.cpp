@@ -42,7 +42,7 @@ PairedCase ReplaceGroup(Workload& workload)
 {
     const std::vector<ElementId>& ids = workload.Ids();
     auto cache = std::make_shared<ElementEditPrivilegeManager>();
-    std::shared_ptr<IElementEditPrivilegeManager> floor = MakeFloorEditPrivilegeManager();
+    std::shared_ptr<IElementEditPrivilegeManager> floor = MakeFloor<IElementEditPrivilegeManager>();
     auto map = std::make_shared<ElementLockGroupMap>();
     auto lockIds = std::make_shared<std::vector<std::wstring>>();
     auto lists = std::make_shared<std::vector<std::vector<ElementId>>>();

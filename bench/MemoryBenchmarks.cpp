@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <type_traits>
 
 namespace zavo::bench
 {
@@ -54,7 +55,7 @@ std::int64_t IdValue(const ElementId& id)
     return id.AsInt64();
 }
 
-/// Requested and heap bytes per entry of `tally` under `name`.
+/// Reports the requested and heap bytes per entry of `tally` under `name`.
 void Report(benchmark::State& state, const std::string& name, const AllocationTally& tally,
             std::size_t entries)
 {
@@ -63,15 +64,17 @@ void Report(benchmark::State& state, const std::string& name, const AllocationTa
     state.counters[name + "_heap_B"] = static_cast<double>(tally.LiveHeapBytes()) / count;
 }
 
-/// A cache filled through its single-element Set, against its bare map: the requested bytes
-/// must be equal, the heap bytes (glibc's chunks, which depend on what the heap held before)
-/// are held to the limit.
-template <class Cache, class Interface, class Value>
-void RegisterCacheMemory(const char* name, std::int64_t entries, Value (*valueOf)(const ElementId&))
+/// Registers "memory_per_entry.<kind>_cache": the kind's cache filled through its
+/// single-element Set, against its bare map. The requested bytes must be equal, the heap bytes
+/// (glibc's chunks, which depend on what the heap held before) are held to the limit.
+template <class Interface> void RegisterCacheMemory(std::int64_t entries)
 {
+    using Cache = typename kinds::CacheDescription<Interface>::Class;
+    using Value = kinds::CacheValue<Interface>;
+    constexpr auto valueOf = &ValueOf<Interface>;
     benchmark::RegisterBenchmark(
-        name,
-        [valueOf](benchmark::State& state)
+        CacheFamily<Interface>("memory_per_entry.").c_str(),
+        [](benchmark::State& state)
         {
             const std::vector<ElementId>& ids =
                 Workload::Get(IdKind::Dense, static_cast<std::size_t>(state.range(0))).Ids();
@@ -80,7 +83,7 @@ void RegisterCacheMemory(const char* name, std::int64_t entries, Value (*valueOf
                 const auto start = std::chrono::steady_clock::now();
                 Report(state, run::kModule,
                        Footprint<Cache>(
-                           [&ids, valueOf](Cache& cache)
+                           [&ids](Cache& cache)
                            {
                                Interface& face = cache;
                                for (const ElementId& id : ids)
@@ -112,14 +115,9 @@ void RegisterMemoryCases(const SuiteSizes& sizes)
     {
         return;
     }
-    RegisterCacheMemory<ElementOwnerManager, IElementOwnerManager>("memory_per_entry.owner_cache",
-                                                                   entries, &OwnerOf);
-    RegisterCacheMemory<ElementOccupantManager, IElementOccupantManager>(
-        "memory_per_entry.occupant_cache", entries, &OccupantOf);
-    RegisterCacheMemory<ElementVersionManager, IElementVersionManager>(
-        "memory_per_entry.version_cache", entries, &VersionOf);
-    RegisterCacheMemory<ElementEditPrivilegeManager, IElementEditPrivilegeManager>(
-        "memory_per_entry.edit_privilege_cache", entries, &EditableOf);
+    kinds::ForEachType<kinds::CacheInterfaces>(
+        [entries]<class Interface>(std::type_identity<Interface>)
+        { RegisterCacheMemory<Interface>(entries); });
     // The owner table in other containers, and with a hash that may throw (the noexcept
     // lever: libstdc++ then stores each node's hash code).
     using ThrowingMap =

@@ -58,11 +58,11 @@ inline constexpr const char* kAbsl = "absl";        // absl::flat_hash_map
 /// time over that run's. `operations` is one block's count.
 void RunPaired(benchmark::State& state, double operations, const std::vector<Run>& runs);
 
-/// Whether a case of this program failed: issued a wrong number of warnings.
+/// Returns whether a case of this program failed: issued a wrong number of warnings.
 bool AnyCaseFailed();
 
-/// The counter of every debug warning of the program, which RunPaired reads; it must
-/// outlive the benchmarks.
+/// Makes `counter` the counter of every debug warning of the program, which RunPaired reads;
+/// it must outlive the benchmarks.
 void CountWarningsWith(const testing::WarningCounter& counter);
 
 /// Times `work(prepared)` alone; `prepare` and `cleanUp(prepared)` run untimed around it.

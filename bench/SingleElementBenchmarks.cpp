@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace zavo::bench
 {
@@ -158,15 +159,14 @@ void AddOwnerFamilies(const std::string& name, const SuiteSizes& sizes, std::int
               });
 }
 
-/// The family `name` of Get hits on the tables of another cache.
-template <class Interface>
-void AddGetHits(const std::string& name, const SuiteSizes& sizes, std::int64_t all,
-                CacheTables<Interface>& (Workload::*tables)())
+/// Registers the family "get.hit.<kind>_cache" of Get hits on the tables of the kind of
+/// `Interface`.
+template <class Interface> void AddGetHits(const SuiteSizes& sizes, std::int64_t all)
 {
-    AddFamily(name, sizes, all,
-              [tables](Workload& workload)
+    AddFamily(CacheFamily<Interface>("get.hit."), sizes, all,
+              [](Workload& workload)
               {
-                  return OnCaches(workload, (workload.*tables)(), workload.ShuffledIds(),
+                  return OnCaches(workload, workload.Tables<Interface>(), workload.ShuffledIds(),
                                   kGet<Interface>, kKeep);
               });
 }
@@ -196,9 +196,15 @@ void RegisterSingleElementCases(const SuiteSizes& sizes)
     // Each block deletes stored ids, and puts them back untimed.
     AddOwnerFamilies("delete.stored_ids", sizes, all, &Workload::ScratchOwners,
                      &Workload::ShuffledIds, DeleteOwner{}, kRestore);
-    AddGetHits("get.hit.occupant_cache", sizes, all, &Workload::Occupants);
-    AddGetHits("get.hit.version_cache", sizes, all, &Workload::Versions);
-    AddGetHits("get.hit.edit_privilege_cache", sizes, all, &Workload::EditPrivileges);
+    // Every other kind's Get hits; the owner cache's are "get.hit".
+    kinds::ForEachType<kinds::CacheInterfaces>(
+        [&]<class Interface>(std::type_identity<Interface>)
+        {
+            if constexpr (!std::is_same_v<Interface, IElementOwnerManager>)
+            {
+                AddGetHits<Interface>(sizes, all);
+            }
+        });
 }
 
 } // namespace zavo::bench

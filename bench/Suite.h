@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +43,15 @@ using MakeCase = std::function<PairedCase(Workload&)>;
 /// Returns the family, or null when no size is covered.
 benchmark::internal::Benchmark* AddFamily(const std::string& name, const SuiteSizes& sizes,
                                           std::int64_t largest, MakeCase make);
+
+/// Returns the name of the family `prefix` of the kind of `Interface`: the prefix, the kind's
+/// name with '_' for '-', and "_cache" ("get.hit." gives "get.hit.edit_privilege_cache").
+template <class Interface> std::string CacheFamily(const std::string& prefix)
+{
+    std::string name = prefix + kinds::CacheDescription<Interface>::kKindName + "_cache";
+    std::replace(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), '-', '_');
+    return name;
+}
 
 void RegisterSingleElementCases(const SuiteSizes& sizes);
 void RegisterBatchCases(const SuiteSizes& sizes);

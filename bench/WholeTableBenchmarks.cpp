@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace zavo::bench
 {
@@ -69,8 +70,8 @@ constexpr Target kTargets[] = {
     {"onto_empty_cache", [](std::size_t size) { return size; }},
 };
 
-/// `target = source` for a cache and for a bare map of the same entries; the targets are
-/// made what `target` says, untimed, before each block.
+/// Times `target = source` for a cache and for a bare map of the same entries; the targets
+/// are made what `target` says, untimed, before each block.
 PairedCase CopyAssignment(Workload& workload, const Target& target)
 {
     auto source = std::make_shared<ElementOwnerManager>();
@@ -141,10 +142,19 @@ PairedCase CopyAssignment(Workload& workload, const Target& target)
 void RegisterWholeTableCases(const SuiteSizes& sizes)
 {
     const std::int64_t largest = sizes.largestBatch;
-    AddFamily("reverse_lookup.owner_cache", sizes, largest,
-              [](Workload& workload) { return ReverseLookup(workload.Owners(), 7); });
-    AddFamily("reverse_lookup.occupant_cache", sizes, largest,
-              [](Workload& workload) { return ReverseLookup(workload.Occupants(), 1007); });
+    // Every kind with a reverse lookup, of the value that element 7 holds.
+    kinds::ForEachType<kinds::CacheInterfaces>(
+        [&]<class Interface>(std::type_identity<Interface>)
+        {
+            if constexpr (kinds::CacheDescription<Interface>::kReverseLookup)
+            {
+                AddFamily(CacheFamily<Interface>("reverse_lookup."), sizes, largest,
+                          [](Workload& workload) {
+                              return ReverseLookup(workload.Tables<Interface>(),
+                                                   ValueOf<Interface>(ElementId(7)));
+                          });
+            }
+        });
     for (const Target& target : kTargets)
     {
         AddFamily(std::string("copy_assignment.") + target.name, sizes, largest,

@@ -14,7 +14,8 @@ namespace
 constexpr std::size_t kMaxAbsentIds = std::size_t{1} << 20U;
 constexpr std::size_t kInvalidIds = 1024;
 
-// A fixed seed per id kind and size: every run and every case sees the same ids.
+// Returns a generator with a fixed seed per id kind and size: every run and every case sees
+// the same ids.
 std::mt19937_64 RandomFor(IdKind kind, std::size_t size)
 {
     return std::mt19937_64(0x5eed0000ULL + static_cast<std::uint64_t>(kind) * 0x1000000ULL + size);
@@ -125,7 +126,7 @@ const std::vector<ElementId>& Workload::InvalidIds()
 namespace
 {
 
-/// `slot`'s object, made by `make` on first use.
+/// Returns `slot`'s object, made by `make` on first use.
 template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
 {
     if (!slot)
@@ -133,25 +134,6 @@ template <class Slot, class Make> auto& BuiltOnce(Slot& slot, Make make)
         slot.emplace(make());
     }
     return *slot;
-}
-
-// The three tables are filled one id at a time each in turn, so that their nodes interleave
-// on the heap and none gets better memory than the others: filled one table after the other,
-// the first one built takes the chunks that earlier work freed, and its walks were slower
-// than those of the tables built after it, as reverse_lookup.owner_cache at 1,000 entries
-// showed.
-template <class Cache, class Interface, class ValueOf>
-CacheTables<Interface> MakeTables(std::unique_ptr<Interface> floor,
-                                  const std::vector<ElementId>& ids, ValueOf valueOf)
-{
-    CacheTables<Interface> tables{std::make_unique<Cache>(), std::move(floor), {}};
-    for (const ElementId& id : ids)
-    {
-        tables.module->Set(id, valueOf(id));
-        tables.floor->Set(id, valueOf(id));
-        tables.bare.insert_or_assign(id, valueOf(id));
-    }
-    return tables;
 }
 
 template <class Map, class KeyOf, class ValueOf>
@@ -194,46 +176,9 @@ const ElementMap<long long>& Workload::OtherOwnerMap()
                      { return MakeMap<ElementMap<long long>>(m_ids, &SameId, &OtherOwnerOf); });
 }
 
-CacheTables<IElementOwnerManager>& Workload::Owners()
-{
-    return BuiltOnce(
-        m_owners, [this]
-        { return MakeTables<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
-}
-
 CacheTables<IElementOwnerManager>& Workload::ScratchOwners()
 {
-    return BuiltOnce(
-        m_scratchOwners, [this]
-        { return MakeTables<ElementOwnerManager>(MakeFloorOwnerManager(), m_ids, &OwnerOf); });
-}
-
-CacheTables<IElementOccupantManager>& Workload::Occupants()
-{
-    return BuiltOnce(m_occupants,
-                     [this] {
-                         return MakeTables<ElementOccupantManager>(MakeFloorOccupantManager(),
-                                                                   m_ids, &OccupantOf);
-                     });
-}
-
-CacheTables<IElementVersionManager>& Workload::Versions()
-{
-    return BuiltOnce(m_versions,
-                     [this] {
-                         return MakeTables<ElementVersionManager>(MakeFloorVersionManager(), m_ids,
-                                                                  &VersionOf);
-                     });
-}
-
-CacheTables<IElementEditPrivilegeManager>& Workload::EditPrivileges()
-{
-    return BuiltOnce(m_editPrivileges,
-                     [this]
-                     {
-                         return MakeTables<ElementEditPrivilegeManager>(
-                             MakeFloorEditPrivilegeManager(), m_ids, &EditableOf);
-                     });
+    return BuiltOnce(m_scratchOwners, [this] { return FilledTables<IElementOwnerManager>(m_ids); });
 }
 
 StdHashMap& Workload::StdHashOwners()

@@ -2,15 +2,10 @@
 
 // The data every benchmark case works on, built once per table size and id kind and shared
 // by the module's run and its baselines, so that all of them go over the same ids in the
-// same order: the module's four caches, the ABI floor's, and the owner table in other
+// same order: every kind's module cache, the ABI floor's, and the owner table in other
 // containers.
 
 #include "floor/AbiFloor.h"
-
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
 
 #include "zavo/ElementId.h"
 #include "zavo/ElementIdHash.h"
@@ -19,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -44,22 +41,34 @@ using StdHashMap = std::unordered_map<std::int64_t, long long>;
 using AbslMap = absl::flat_hash_map<std::int64_t, long long>;
 #endif
 
-/// The values the caches hold, derived from the id so that any entry can be restored.
+/// Returns the value that the caches of the kind of `Interface` hold for `id`: derived from the
+/// id so that any entry can be restored, and different from kind to kind. A bool is false for
+/// every eighth id; an int is the id modulo 1000; a long long of the kind at position k of the
+/// list of kinds is 1000 k plus the id modulo 64 / 2^k (at least 1), so that each value is held
+/// by 1/64 of the owner table's elements and 1/32 of the occupant table's.
+template <class Interface> kinds::CacheValue<Interface> ValueOf(const ElementId& id)
+{
+    using Value = kinds::CacheValue<Interface>;
+    if constexpr (std::is_same_v<Value, bool>)
+    {
+        return id.AsInt64() % 8 != 0;
+    }
+    else if constexpr (std::is_same_v<Value, int>)
+    {
+        return static_cast<int>(id.AsInt64() % 1000);
+    }
+    else
+    {
+        constexpr std::int64_t kIndex = kinds::kIndexOf<Interface, kinds::CacheInterfaces>;
+        constexpr std::int64_t kPeriod = kIndex < 6 ? std::int64_t{64} >> kIndex : 1;
+        return static_cast<Value>(1000 * kIndex + id.AsInt64() % kPeriod);
+    }
+}
+
+/// Returns the owner table's value for `id`, for the cases of the owner cache alone.
 inline long long OwnerOf(const ElementId& id)
 {
-    return id.AsInt64() % 64;
-}
-inline long long OccupantOf(const ElementId& id)
-{
-    return 1000 + id.AsInt64() % 32;
-}
-inline int VersionOf(const ElementId& id)
-{
-    return static_cast<int>(id.AsInt64() % 1000);
-}
-inline bool EditableOf(const ElementId& id)
-{
-    return id.AsInt64() % 8 != 0;
+    return ValueOf<IElementOwnerManager>(id);
 }
 
 /// The three tables of one interface that a case's runs work on: a module cache and the
@@ -68,7 +77,7 @@ inline bool EditableOf(const ElementId& id)
 /// its table warm from another's work.
 template <class Interface> struct CacheTables
 {
-    using Value = CacheValue<Interface>;
+    using Value = kinds::CacheValue<Interface>;
     std::unique_ptr<Interface> module;
     std::unique_ptr<Interface> floor;
     ElementMap<Value> bare;
@@ -80,34 +89,36 @@ public:
     Workload(IdKind kind, std::size_t size);
 
     std::size_t Size() const { return m_ids.size(); }
-    /// The stored ids in insertion order.
+    /// Returns the stored ids in insertion order.
     const std::vector<ElementId>& Ids() const { return m_ids; }
-    /// The stored ids shuffled: the hits of the single-element cases.
+    /// Returns the stored ids shuffled: the hits of the single-element cases.
     const std::vector<ElementId>& ShuffledIds();
-    /// Valid ids that are not stored, shuffled; at most 2^20 of them.
+    /// Returns valid ids that are not stored, shuffled; at most 2^20 of them.
     const std::vector<ElementId>& AbsentIds();
-    /// Negative ids, 1024 of them.
+    /// Returns 1024 negative ids.
     const std::vector<ElementId>& InvalidIds();
 
-    /// The owner table as an element map: the argument of a batch Set into an empty cache.
+    /// Returns the owner table as an element map: the argument of a batch Set into an empty
+    /// cache.
     const ElementMap<long long>& OwnerMap();
-    /// The same entries with other owners: a batch Set that replaces every entry.
+    /// Returns the same entries with other owners: a batch Set that replaces every entry.
     const ElementMap<long long>& OtherOwnerMap();
 
-    CacheTables<IElementOwnerManager>& Owners();
-    /// A second pair filled as Owners(), for the cases that change the table.
+    /// Returns the tables of the kind of `Interface`, filled with ValueOf<Interface>, made on
+    /// first use.
+    template <class Interface> CacheTables<Interface>& Tables();
+    /// Returns the owner tables, for the cases of the owner cache alone.
+    CacheTables<IElementOwnerManager>& Owners() { return Tables<IElementOwnerManager>(); }
+    /// Returns a second set filled as Owners(), for the cases that change the table.
     CacheTables<IElementOwnerManager>& ScratchOwners();
-    CacheTables<IElementOccupantManager>& Occupants();
-    CacheTables<IElementVersionManager>& Versions();
-    CacheTables<IElementEditPrivilegeManager>& EditPrivileges();
 
     StdHashMap& StdHashOwners();
 #if ZAVO_BENCH_HAVE_ABSL
     AbslMap& AbslOwners();
 #endif
 
-    /// The workload of this kind and size, made on first use and kept for the whole run:
-    /// with random interleaving any case may come next.
+    /// Returns the workload of this kind and size, made on first use and kept for the whole
+    /// run: with random interleaving any case may come next.
     static Workload& Get(IdKind kind, std::size_t size);
 
 private:
@@ -118,19 +129,52 @@ private:
     std::optional<std::vector<ElementId>> m_invalid;
     std::optional<ElementMap<long long>> m_ownerMap;
     std::optional<ElementMap<long long>> m_otherOwnerMap;
-    std::optional<CacheTables<IElementOwnerManager>> m_owners;
+    template <class List> struct TablesOfEach;
+    template <class... Interfaces> struct TablesOfEach<kinds::TypeList<Interfaces...>>
+    {
+        using type = std::tuple<std::optional<CacheTables<Interfaces>>...>;
+    };
+    /// Every kind's tables, in the order of the list of kinds, each made on first use.
+    typename TablesOfEach<kinds::CacheInterfaces>::type m_tables;
     std::optional<CacheTables<IElementOwnerManager>> m_scratchOwners;
-    std::optional<CacheTables<IElementOccupantManager>> m_occupants;
-    std::optional<CacheTables<IElementVersionManager>> m_versions;
-    std::optional<CacheTables<IElementEditPrivilegeManager>> m_editPrivileges;
     std::optional<StdHashMap> m_stdHashOwners;
 #if ZAVO_BENCH_HAVE_ABSL
     std::optional<AbslMap> m_abslOwners;
 #endif
 };
 
-/// `object` as the compiler can no longer see through: calls through it stay virtual, as
-/// they are for the platform, which holds caches by their interfaces.
+// The three tables are filled one id at a time each in turn, so that their nodes interleave
+// on the heap and none gets better memory than the others: filled one table after the other,
+// the first one built takes the chunks that earlier work freed, and its walks were slower
+// than those of the tables built after it, as reverse_lookup.owner_cache at 1,000 entries
+// showed.
+/// Makes the tables of the kind of `Interface` with `ids` and ValueOf<Interface>.
+template <class Interface> CacheTables<Interface> FilledTables(const std::vector<ElementId>& ids)
+{
+    using Cache = typename kinds::CacheDescription<Interface>::Class;
+    CacheTables<Interface> tables{std::make_unique<Cache>(), MakeFloor<Interface>(), {}};
+    for (const ElementId& id : ids)
+    {
+        tables.module->Set(id, ValueOf<Interface>(id));
+        tables.floor->Set(id, ValueOf<Interface>(id));
+        tables.bare.insert_or_assign(id, ValueOf<Interface>(id));
+    }
+    return tables;
+}
+
+template <class Interface> CacheTables<Interface>& Workload::Tables()
+{
+    std::optional<CacheTables<Interface>>& slot =
+        std::get<std::optional<CacheTables<Interface>>>(m_tables);
+    if (!slot)
+    {
+        slot.emplace(FilledTables<Interface>(m_ids));
+    }
+    return *slot;
+}
+
+/// Returns `object` as the compiler can no longer see through: calls through it stay
+/// virtual, as they are for the platform, which holds caches by their interfaces.
 // Register-only barriers: benchmark::DoNotOptimize on an lvalue uses the constraint
 // "+m,r", with which GCC 12 at -O3 lost values here (a call went through an uninitialised
 // stack slot, and a loop whose result fed only such a barrier was dropped).
@@ -141,13 +185,13 @@ template <class T> T& Opaque(T& object)
     return *pointer;
 }
 
-/// The compiler must compute `value`: it is read here.
+/// Makes the compiler compute `value`: it is read here.
 template <class T> void KeepScalar(T value)
 {
     asm volatile("" : : "r"(value));
 }
 
-/// The compiler must build `object` in full: all of memory may be read here.
+/// Makes the compiler build `object` in full: all of memory may be read here.
 template <class T> void KeepObject(const T& object)
 {
     asm volatile("" : : "r"(&object) : "memory");

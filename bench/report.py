@@ -31,6 +31,14 @@ matplotlib.use("svg")
 matplotlib.rcParams.update({"svg.fonttype": "none", "svg.hashsalt": "zavo-bench"})
 import matplotlib.pyplot as plt  # noqa: E402
 
+# The cache kinds' names as the benchmark families write them ('_' for '-'), in the order of
+# the list of kinds, read from its entries as zavo_cache_kinds (shared/CMakeLists.txt)
+# reads them: the families the program registers for every kind have their targets here.
+KIND_ENTRY = re.compile(r'Kind<[A-Za-z0-9_]+, [A-Za-z0-9_]+, "([a-z0-9-]+)"')
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "shared",
+                       "CacheKindList.h"), encoding="utf-8") as kind_list:
+    KINDS = [name.replace("-", "_") for name in KIND_ENTRY.findall(kind_list.read())]
+
 # Family -> (counter, comparison, limit, what the limit is against). The counter is the
 # median of paired ratios that RunPaired reports; "<=" and "<" hold it to the limit.
 SINGLE = ("module/floor", "<=", 1.02, "ABI floor")
@@ -52,9 +60,8 @@ TARGETS = {
     "set.insert_fresh_ids": SINGLE,
     "set.replace": SINGLE,
     "delete.stored_ids": SINGLE,
-    "get.hit.occupant_cache": SINGLE,
-    "get.hit.version_cache": SINGLE,
-    "get.hit.edit_privilege_cache": SINGLE,
+    # Every other kind's Get hits; the owner cache's are "get.hit".
+    **{"get.hit.%s_cache" % kind: SINGLE for kind in KINDS if kind != "owner"},
     "batch.set.into_empty_cache": ("module/bare", "<", 1.00, "bare loop, no reserve"),
     "batch.set.replacing_every_entry": ("module/bare", "<=", 1.05, "bare loop"),
     "batch.delete.every_entry": ("module/bare", "<=", 1.05, "bare loop"),

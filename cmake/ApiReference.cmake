@@ -2,7 +2,7 @@
 # install rules give a host: the platform stand-in's zavo/ headers and the module's public
 # headers. The test api_reference_documents_every_public_member builds the same reference
 # and fails on any Doxygen warning, an undocumented public class or member among them.
-find_program(ZAVO_DOXYGEN NAMES doxygen)
+zavo_require_program(ZAVO_DOXYGEN FOR ZAVO_API_REFERENCE SET linux NAMES doxygen)
 
 zavo_public_headers(zavo_reference_headers)
 list(JOIN zavo_reference_headers "\" \"" ZAVO_REFERENCE_INPUT)
@@ -19,22 +19,12 @@ function(zavo_reference_command output result)
         -P "${PROJECT_SOURCE_DIR}/cmake/BuildReference.cmake" PARENT_SCOPE)
 endfunction()
 
-if(ZAVO_DOXYGEN)
-    zavo_reference_command("${PROJECT_BINARY_DIR}/api-reference" reference_command)
-    add_custom_target(api_reference COMMAND ${reference_command}
-        COMMENT "Building the API reference in ${PROJECT_BINARY_DIR}/api-reference/html"
-        VERBATIM)
-endif()
+zavo_reference_command("${PROJECT_BINARY_DIR}/api-reference" reference_command)
+add_custom_target(api_reference COMMAND ${reference_command}
+    COMMENT "Building the API reference in ${PROJECT_BINARY_DIR}/api-reference/html"
+    VERBATIM)
 
-if(ZAVO_BUILD_TESTS AND NOT CMAKE_CROSSCOMPILING)
-    if(ZAVO_DOXYGEN)
-        zavo_reference_command("${PROJECT_BINARY_DIR}/api-reference-test" reference_command)
-        add_test(NAME api_reference_documents_every_public_member COMMAND ${reference_command})
-    else()
-        # Never a silent pass: without doxygen the check reports what is missing.
-        add_test(NAME api_reference_documents_every_public_member
-            COMMAND ${CMAKE_COMMAND} -E echo "doxygen is not installed: scripts/install-deps doxygen")
-        set_tests_properties(api_reference_documents_every_public_member PROPERTIES
-            FAIL_REGULAR_EXPRESSION "not installed")
-    endif()
+if(ZAVO_BUILD_TESTS)
+    zavo_reference_command("${PROJECT_BINARY_DIR}/api-reference-test" reference_command)
+    add_test(NAME api_reference_documents_every_public_member COMMAND ${reference_command})
 endif()

@@ -13,7 +13,7 @@ foreach(document IN LISTS documents)
     # Paths of the tree, each after a space, a backtick, a parenthesis or a line start; a
     # pattern (*) or a placeholder (<name>) stands for many.
     set(start "[ `(\n]")
-    string(REGEX MATCHALL "${start}(ZavoSdk|platform|descriptions|tests|examples|bench|cmake|scripts|docs|[.]ci)/[A-Za-z0-9_./*<>-]*"
+    string(REGEX MATCHALL "${start}(ZavoSdk|platform|shared|tests|examples|bench|cmake|scripts|docs|[.]ci)/[A-Za-z0-9_./*<>-]*"
         paths "${text}")
     list(REMOVE_DUPLICATES paths)
     foreach(path IN LISTS paths)

@@ -49,20 +49,22 @@ install(FILES
     DESTINATION "${ZAVO_INSTALL_CMAKEDIR}" COMPONENT Development)
 
 # The pkg-config file finds the tree from its own folder. On Windows it names each import
-# library by its file, since the mingw-w64 toolchain's -static makes -l find static archives
-# only; elsewhere it gives the host's program a run path to the libraries, as CMake gives one
-# to a program that links the imported targets (a Windows program finds its DLLs beside it).
+# library by its file name (-l:), since the mingw-w64 toolchain's -static makes -lNAME find
+# static archives only, and every path in a -L or -I word, which pkgconf escapes (a bare path
+# it leaves unescaped, so that a space splits it); elsewhere it gives the host's program a run
+# path to the libraries, as CMake gives one to a program that links the imported targets (a
+# Windows program finds its DLLs beside it).
 set(ZAVO_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 file(RELATIVE_PATH zavo_pc_prefix_from_pcfiledir "/${ZAVO_INSTALL_PKGCONFIGDIR}" "/")
 string(REGEX REPLACE "/$" "" zavo_pc_prefix_from_pcfiledir "${zavo_pc_prefix_from_pcfiledir}")
-if(WIN32)
-    set(zavo_pc_libs "")
-else()
-    set(zavo_pc_libs "-L\${libdir} -Wl,-rpath,\${libdir}")
+set(zavo_pc_run_path "-Wl,-rpath,\${libdir}")
+set(zavo_pc_libs "-L\${libdir}")
+if(NOT WIN32)
+    string(APPEND zavo_pc_libs " ${zavo_pc_run_path}")
 endif()
 foreach(library IN LISTS zavo_installed_libraries)
     if(WIN32)
-        string(APPEND zavo_pc_libs " \${libdir}/${library}${CMAKE_IMPORT_LIBRARY_SUFFIX}")
+        string(APPEND zavo_pc_libs " -l:${library}${CMAKE_IMPORT_LIBRARY_SUFFIX}")
     else()
         string(APPEND zavo_pc_libs " -l${library}")
     endif()
@@ -73,11 +75,26 @@ configure_file("${PROJECT_SOURCE_DIR}/cmake/CollaborationCache.pc.in"
 # Installed with the prefix written out as the install gives it: a path found from
 # ${pcfiledir} is only as absolute as the PKG_CONFIG_PATH that found the file, and a relative
 # one would give the host a relative run path. A tree moved after its install is found with
-# pkg-config --define-prefix, or installed again.
+# pkg-config --define-prefix, or installed again. The prefix is escaped as pkg-config reads
+# it (a backslash before a space, a quote, a # or a backslash). Installed in a folder the
+# linker searches by itself (/usr/lib/x86_64-linux-gnu, a Debian package's), the libraries
+# are the system's and a host needs no run path to them: a Debian package of a host refuses
+# one to a system folder.
+set(zavo_pc_system_library_dirs
+    ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES})
+string(REPLACE "\${" "\\\${" zavo_pc_run_path_code "${zavo_pc_run_path}")
 set(zavo_pc_install_code [==[
     set(zavo_pc_destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@ZAVO_INSTALL_PKGCONFIGDIR@/CollaborationCache.pc")
     file(READ "@PROJECT_BINARY_DIR@/CollaborationCache.pc" zavo_pc_text)
     get_filename_component(zavo_pc_prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+    cmake_path(APPEND zavo_pc_prefix "@CMAKE_INSTALL_LIBDIR@" OUTPUT_VARIABLE zavo_pc_libdir)
+    list(FIND ZAVO_PC_SYSTEM_LIBRARY_DIRS "${zavo_pc_libdir}" zavo_pc_system_index)
+    if(NOT zavo_pc_system_index EQUAL -1)
+        string(REPLACE " @zavo_pc_run_path_code@" "" zavo_pc_text "${zavo_pc_text}")
+    endif()
+    string(REGEX REPLACE "([\\ \t\"'#])" "\\\\\\1" zavo_pc_prefix "${zavo_pc_prefix}")
+    # As a replacement text, each of its backslashes doubled.
+    string(REPLACE "\\" "\\\\" zavo_pc_prefix "${zavo_pc_prefix}")
     string(REGEX REPLACE "\nprefix=[^\n]*" "\nprefix=${zavo_pc_prefix}" zavo_pc_text
         "${zavo_pc_text}")
     message(STATUS "Installing: ${zavo_pc_destination}")
@@ -89,5 +106,6 @@ if(ZAVO_RELOCATABLE_PKG_CONFIG)
         DESTINATION "${ZAVO_INSTALL_PKGCONFIGDIR}" COMPONENT Development)
 else()
     string(CONFIGURE "${zavo_pc_install_code}" zavo_pc_install_code @ONLY)
-    install(CODE "${zavo_pc_install_code}" COMPONENT Development)
+    install(CODE "set(ZAVO_PC_SYSTEM_LIBRARY_DIRS \"${zavo_pc_system_library_dirs}\")
+${zavo_pc_install_code}" COMPONENT Development)
 endif()

@@ -2,8 +2,8 @@
 # cross-build, where the host's prebuilt libraries do not fit. Defines GTest::gtest,
 # GTest::gtest_main, GTest::gmock and GTest::gmock_main.
 if(NOT EXISTS "${ZAVO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt")
-    message(FATAL_ERROR "No GoogleTest sources in ${ZAVO_GOOGLETEST_SOURCE_DIR}; install the "
-        "Debian package googletest or set ZAVO_GOOGLETEST_SOURCE_DIR.")
+    zavo_missing("GoogleTest's sources in ZAVO_GOOGLETEST_SOURCE_DIR (${ZAVO_GOOGLETEST_SOURCE_DIR})"
+        FOR ZAVO_BUILD_TESTS SET windows)
 endif()
 
 set(BUILD_GMOCK ON)

@@ -10,11 +10,11 @@
 # ZAVO_TEST_PATH_PREFIX, which makes an absolute path of the build machine one that a Windows
 # program can open.
 
-find_program(ZAVO_WINE NAMES wine wine64 REQUIRED)
-find_program(ZAVO_WINESERVER NAMES wineserver REQUIRED)
-find_program(ZAVO_WINEBOOT NAMES wineboot REQUIRED)
-find_program(ZAVO_FLOCK NAMES flock REQUIRED)
-find_program(ZAVO_SETARCH NAMES setarch REQUIRED)
+zavo_require_program(ZAVO_WINE FOR ZAVO_BUILD_TESTS SET windows NAMES wine wine64)
+zavo_require_program(ZAVO_WINESERVER FOR ZAVO_BUILD_TESTS SET windows NAMES wineserver)
+zavo_require_program(ZAVO_WINEBOOT FOR ZAVO_BUILD_TESTS SET windows NAMES wineboot)
+zavo_require_program(ZAVO_FLOCK FOR ZAVO_BUILD_TESTS SET windows NAMES flock)
+zavo_require_program(ZAVO_SETARCH FOR ZAVO_BUILD_TESTS SET windows NAMES setarch)
 
 set(ZAVO_WINE_RUN "${CMAKE_CURRENT_LIST_DIR}/wine-run")
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)

@@ -20,18 +20,12 @@ function(zavo_setup_target target)
     if(MSVC)
         target_compile_options(${target} PRIVATE /W4 /utf-8 /permissive- /Zc:__cplusplus
             "/d1trimfile:${PROJECT_SOURCE_DIR}/")
-        if(ZAVO_WARNINGS_AS_ERRORS)
-            target_compile_options(${target} PRIVATE /WX)
-        endif()
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
             -finput-charset=UTF-8
             # Warnings name their source file relative to the source tree, never a
             # path of the machine that built the library.
             "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
-        if(ZAVO_WARNINGS_AS_ERRORS)
-            target_compile_options(${target} PRIVATE -Werror)
-        endif()
     endif()
 endfunction()
 

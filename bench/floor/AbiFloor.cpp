@@ -1,6 +1,8 @@
 #include "AbiFloor.h"
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zavo::bench
@@ -41,7 +43,7 @@ public:
     void Clear() override { m_table.clear(); }
 
 protected:
-    /// Every valid listed element with the table's answer, into `result`.
+    /// Stores every valid listed element with the table's answer into `result`.
     void FindEachInto(const std::vector<ElementId>& elements, ElementMap<Value>& result) const
     {
         for (const ElementId& element : elements)
@@ -167,24 +169,40 @@ private:
 
 } // namespace
 
-std::unique_ptr<IElementOwnerManager> MakeFloorOwnerManager()
+namespace
 {
-    return std::make_unique<FloorPersonTable<IElementOwnerManager>>();
-}
+/// The floor's table of each kind, by its interface.
+template <class Interface> struct FloorOf;
+template <> struct FloorOf<IElementOwnerManager>
+{
+    using type = FloorPersonTable<IElementOwnerManager>;
+};
+template <> struct FloorOf<IElementOccupantManager>
+{
+    using type = FloorPersonTable<IElementOccupantManager>;
+};
+template <> struct FloorOf<IElementVersionManager>
+{
+    using type = FloorVersionTable;
+};
+template <> struct FloorOf<IElementEditPrivilegeManager>
+{
+    using type = FloorEditPrivilegeTable;
+};
+} // namespace
 
-std::unique_ptr<IElementOccupantManager> MakeFloorOccupantManager()
+std::unique_ptr<IObject> MakeFloorObject(const char* interfaceType)
 {
-    return std::make_unique<FloorPersonTable<IElementOccupantManager>>();
-}
-
-std::unique_ptr<IElementVersionManager> MakeFloorVersionManager()
-{
-    return std::make_unique<FloorVersionTable>();
-}
-
-std::unique_ptr<IElementEditPrivilegeManager> MakeFloorEditPrivilegeManager()
-{
-    return std::make_unique<FloorEditPrivilegeTable>();
+    std::unique_ptr<IObject> made;
+    kinds::ForEachType<kinds::CacheInterfaces>(
+        [&]<class Interface>(std::type_identity<Interface>)
+        {
+            if (std::strcmp(interfaceType, Interface::InterfaceType()) == 0)
+            {
+                made = std::make_unique<typename FloorOf<Interface>::type>();
+            }
+        });
+    return made;
 }
 
 } // namespace zavo::bench

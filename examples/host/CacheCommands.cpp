@@ -24,13 +24,13 @@ void OnNamedCache(ScriptContext& context, ScriptArguments& arguments, Operation 
     std::visit([&](auto& owner) { operation(owner.Get()); }, cache);
 }
 
-template <class Interface> using ValueOf = zavo::CacheValue<Interface>;
+template <class Interface> using ValueOf = zavo::kinds::CacheValue<Interface>;
 
 template <class Interface>
 ScriptError NotAnOperation(const ScriptArguments& arguments, const Interface* /*cache*/)
 {
     return arguments.Error(std::string("not an operation of the ") +
-                           zavo::CacheDescription<Interface>::kKindName + " cache");
+                           zavo::kinds::CacheDescription<Interface>::kKindName + " cache");
 }
 
 std::vector<zavo::ElementId> ParseIds(const std::vector<std::string>& words)
@@ -123,7 +123,7 @@ void GetBatch(ScriptContext& context, ScriptArguments& arguments)
                  [&](auto* cache)
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
-                     if constexpr (zavo::CacheDescription<Interface>::kReturningBatchGet)
+                     if constexpr (zavo::kinds::CacheDescription<Interface>::kReturningBatchGet)
                      {
                          const auto values = cache->Get(ParseIds(arguments.Rest()));
                          context.out << MapText(values) << '\n';
@@ -142,7 +142,7 @@ void GetInto(ScriptContext& context, ScriptArguments& arguments)
         [&](auto* cache)
         {
             using Interface = std::remove_pointer_t<decltype(cache)>;
-            if constexpr (zavo::CacheDescription<Interface>::kFillingBatchGet)
+            if constexpr (zavo::kinds::CacheDescription<Interface>::kFillingBatchGet)
             {
                 std::vector<zavo::ElementId> ids;
                 zavo::ElementMap<ValueOf<Interface>> values;
@@ -181,7 +181,7 @@ void Reverse(ScriptContext& context, ScriptArguments& arguments)
                  [&](auto* cache)
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
-                     if constexpr (zavo::CacheDescription<Interface>::kReverseLookup)
+                     if constexpr (zavo::kinds::CacheDescription<Interface>::kReverseLookup)
                      {
                          const auto value = ParseValue<Interface>(arguments.Next("VALUE"));
                          arguments.End();
@@ -230,7 +230,7 @@ void OnLockGroups(ScriptContext& context, ScriptArguments& arguments, Operation 
                  [&](auto* cache)
                  {
                      using Interface = std::remove_pointer_t<decltype(cache)>;
-                     if constexpr (zavo::CacheDescription<Interface>::kLockGroups)
+                     if constexpr (zavo::kinds::CacheDescription<Interface>::kLockGroups)
                      {
                          operation(cache);
                      }

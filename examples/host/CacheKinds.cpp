@@ -7,14 +7,15 @@ namespace zavo::host
 
 const char* KindName(const AnyCache& cache)
 {
-    return std::visit([](const auto& owner)
-                      { return zavo::CacheDescription<HeldInterface<decltype(owner)>>::kKindName; },
-                      cache);
+    return std::visit(
+        [](const auto& owner)
+        { return zavo::kinds::CacheDescription<HeldInterface<decltype(owner)>>::kKindName; },
+        cache);
 }
 
 namespace
 {
-/// `names` with `lastSeparator` before the last and ", " between the others.
+/// Joins `names` with `lastSeparator` before the last and ", " between the others.
 std::string Joined(const std::vector<const char*>& names, const char* lastSeparator)
 {
     std::string joined;

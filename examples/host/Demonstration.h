@@ -5,8 +5,8 @@
 namespace zavo::host
 {
 
-/// The script that the host runs when it is given no arguments: the typical request on an
-/// owner cache, then the main operations of each cache, with what each step shows.
+/// Returns the script that the host runs when it is given no arguments: the typical request
+/// on an owner cache, then the main operations of each cache, with what each step shows.
 std::string_view DemonstrationScript();
 
 } // namespace zavo::host

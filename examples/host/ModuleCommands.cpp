@@ -41,7 +41,7 @@ bool IsCacheName(const std::string& name)
     return true;
 }
 
-/// The name for a new cache: well formed and not in use yet.
+/// Takes the name for a new cache: well formed and not in use yet.
 std::string NextNewName(ScriptContext& context, ScriptArguments& arguments, const char* what)
 {
     std::string name = arguments.Next(what);
@@ -61,13 +61,13 @@ AnyCache CreateOfKind(const zavo::ICollaborationCacheComponent& component, const
                       const ScriptArguments& arguments)
 {
     std::optional<AnyCache> created;
-    [&]<class... Interfaces>(zavo::TypeList<Interfaces...>)
+    [&]<class... Interfaces>(zavo::kinds::TypeList<Interfaces...>)
     {
-        static_cast<void>(
-            ((kind == zavo::CacheDescription<Interfaces>::kKindName &&
-              (created = (component.*zavo::CacheDescription<Interfaces>::kCreate)(), true)) ||
-             ...));
-    }(zavo::CacheInterfaces{});
+        static_cast<void>((
+            (kind == zavo::kinds::CacheDescription<Interfaces>::kKindName &&
+             (created = (component.*zavo::kinds::CacheDescription<Interfaces>::kCreate)(), true)) ||
+            ...));
+    }(zavo::kinds::CacheInterfaces{});
     if (created)
     {
         return std::move(*created);
@@ -107,9 +107,9 @@ void Copy(ScriptContext& context, ScriptArguments& arguments)
         {
             using Interface = HeldInterface<decltype(owner)>;
             auto made = std::get<zavo::OwnerPtr<Interface>>(CreateOfKind(
-                context.component, zavo::CacheDescription<Interface>::kKindName, arguments));
+                context.component, zavo::kinds::CacheDescription<Interface>::kKindName, arguments));
             made->GetAll() = std::as_const(*owner).GetAll();
-            if constexpr (zavo::CacheDescription<Interface>::kLockGroups)
+            if constexpr (zavo::kinds::CacheDescription<Interface>::kLockGroups)
             {
                 for (const auto& [lockId, ids] : owner->GetAllElementsLock())
                 {

@@ -20,22 +20,24 @@ std::string ValueText(long long value);
 std::string ValueText(int value);
 std::string ValueText(bool value);
 
-/// "{7: 42, 8: -1}", by ascending element id.
+/// Writes `map` as "{7: 42, 8: -1}", by ascending element id.
 template <class Value> std::string MapText(const zavo::ElementMap<Value>& map);
 
-/// "[7, 9]", by ascending element id.
+/// Writes `ids` as "[7, 9]", by ascending element id.
 std::string SortedIdsText(std::vector<zavo::ElementId> ids);
-/// "[5, -1, 5]", in the given order.
+/// Writes `ids` as "[5, -1, 5]", in the given order.
 std::string IdsText(const std::vector<zavo::ElementId>& ids);
 
-/// "{"A": [7, 8], "B": [9]}", by ascending lock id, each list in its stored order.
+/// Writes `groups` as "{"A": [7, 8], "B": [9]}", by ascending lock id, each list in its
+/// stored order.
 std::string LockGroupsText(const zavo::ElementLockGroupMap& groups);
 
-/// A wide text in double quotes, as UTF-8, with " and \ escaped; "null" for a null pointer.
+/// Writes a wide text in double quotes, as UTF-8, with " and \ escaped; "null" for a null
+/// pointer.
 std::string TextOrNull(const wchar_t* text);
 std::string QuotedText(const std::wstring& text);
 
-/// "{097AD81E-7DA2-4C1C-A356-5DABFCFF56E0}".
+/// Writes `guid` as "{097AD81E-7DA2-4C1C-A356-5DABFCFF56E0}".
 std::string GuidText(const collaborationcache::GUID& guid);
 
 extern template std::string MapText(const zavo::ElementMap<long long>&);

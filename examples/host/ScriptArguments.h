@@ -27,14 +27,14 @@ class ScriptArguments
 public:
     ScriptArguments(std::vector<std::string> words, std::string usage);
 
-    /// The next word; throws ScriptError naming `what` when there is none.
+    /// Takes the next word; throws ScriptError naming `what` when there is none.
     std::string Next(const char* what);
-    /// The words not taken yet, all of them; afterwards none is left.
+    /// Takes the words not taken yet, all of them; afterwards none is left.
     std::vector<std::string> Rest();
     /// Throws ScriptError when a word is left over.
     void End() const;
 
-    /// A fault of this command, shown with its usage.
+    /// Returns a fault of this command, shown with its usage.
     [[nodiscard]] ScriptError Error(const std::string& message) const;
 
 private:
@@ -43,12 +43,12 @@ private:
     std::string m_usage;
 };
 
-/// A signed 64-bit decimal integer; throws ScriptError naming `what` when `word` is not one
-/// or is out of range.
+/// Parses a signed 64-bit decimal integer; throws ScriptError naming `what` when `word` is
+/// not one or is out of range.
 std::int64_t ParseInt64(const std::string& word, const char* what);
-/// A signed 32-bit decimal integer, likewise.
+/// Parses a signed 32-bit decimal integer, likewise.
 int ParseInt32(const std::string& word, const char* what);
-/// "true" or "false".
+/// Parses "true" or "false", likewise.
 bool ParseBool(const std::string& word, const char* what);
 
 inline zavo::ElementId ParseElement(const std::string& word)

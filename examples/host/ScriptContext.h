@@ -23,7 +23,7 @@ struct ScriptContext
     std::ostream& out;
     std::map<std::string, AnyCache> caches;
 
-    /// The cache named `name`; throws ScriptError when there is none.
+    /// Returns the cache named `name`; throws ScriptError when there is none.
     AnyCache& CacheNamed(const std::string& name);
 };
 
@@ -36,10 +36,11 @@ struct ScriptCommand
     void (*run)(ScriptContext& context, ScriptArguments& arguments);
 };
 
-/// The commands that make, copy, list and destroy caches, and those of the module itself.
+/// Returns the commands that make, copy, list and destroy caches, and those of the module
+/// itself.
 std::span<const ScriptCommand> ModuleCommands();
 
-/// The commands that call the operations of one cache.
+/// Returns the commands that call the operations of one cache.
 std::span<const ScriptCommand> CacheCommands();
 
 } // namespace zavo::host

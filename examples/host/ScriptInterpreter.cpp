@@ -241,8 +241,10 @@ std::string ScriptInterpreter::CommandHelp()
             "  the lock commands for " +
             InWords(KindNamesWhere([](auto kind) { return kind.kLockGroups; })) +
             ".\n"
-            "ELEMENT and KEY are signed 64-bit integers, as are OWNER and OCCUPANT values;\n"
-            "VERSION values are signed 32-bit integers; EDITABLE values are true or false.\n"
+            "ELEMENT and KEY are signed 64-bit integers, as are " +
+            InWords(ValueNamesOf<long long>()) + " values;\n" + InWords(ValueNamesOf<int>()) +
+            " values are signed 32-bit integers; " + InWords(ValueNamesOf<bool>()) +
+            " values are true or false.\n"
             "A LOCKID with spaces, or the empty one, is written in double quotes: \"\".\n"
             "Maps and reverse lookups are printed sorted by element id, lock groups by lock id.\n";
     return help;

@@ -57,7 +57,7 @@ public:
     /// Destroys every cache still held.
     void DestroyAll() noexcept;
 
-    /// What --help shows about the commands.
+    /// Returns what --help shows about the commands.
     static std::string CommandHelp();
 
 private:

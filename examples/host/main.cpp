@@ -75,8 +75,8 @@ std::string Usage()
            "\n";
 }
 
-/// A library named on the command line is a path: one without a folder is in the current
-/// folder, never looked for along the loader's search path.
+/// Returns the path of the library named on the command line: one without a folder is in
+/// the current folder, never looked for along the loader's search path.
 std::filesystem::path ModulePath(const std::string& name)
 {
     if (name.empty())
@@ -87,7 +87,7 @@ std::filesystem::path ModulePath(const std::string& name)
     return path.has_parent_path() ? path : std::filesystem::path(".") / path;
 }
 
-/// The options, or a message for a command line that is not understood.
+/// Returns the options, or a message for a command line that is not understood.
 Options ParseOptions(const std::vector<std::string>& arguments)
 {
     Options options;
@@ -128,8 +128,8 @@ std::filesystem::path DefaultModulePath()
     return zavo::loader::ExecutableDirectory() / ZAVO_DEFAULT_MODULE;
 }
 
-/// The exit status for how a script ended. A read fault is reported here; a write fault is
-/// left to the final check of the output.
+/// Returns the exit status for how a script ended. A read fault is reported here; a write
+/// fault is left to the final check of the output.
 int ExitStatus(ScriptEnd end, const std::string& scriptName)
 {
     switch (end)
@@ -204,7 +204,7 @@ int RunScriptFile(const std::filesystem::path& modulePath, const std::string& sc
     return ExitStatus(end, fromStandardInput ? "from standard input" : scriptPath);
 }
 
-/// Whether everything written to standard output got there.
+/// Returns whether everything written to standard output got there.
 bool OutputWritten()
 {
     std::cout.flush();
@@ -239,7 +239,7 @@ int Run(const Options& options)
     }
 }
 
-/// The host's run on its arguments (after the program's name), each UTF-8.
+/// Runs the host on its arguments (after the program's name), each UTF-8.
 int Main(const std::vector<std::string>& arguments)
 {
     zavo::host::IgnoreBrokenPipeSignal();

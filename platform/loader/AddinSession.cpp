@@ -43,6 +43,15 @@ AddinSession::AddinSession(const std::filesystem::path& modulePath) : m_library(
     }
 }
 
+const zavo::ICollaborationCacheComponent& AddinSession::Component() const
+{
+    if (m_component == nullptr)
+    {
+        throw std::logic_error("the add-in session has ended: it has no component");
+    }
+    return *m_component;
+}
+
 AddinSession::~AddinSession()
 {
     End();

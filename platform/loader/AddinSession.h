@@ -24,16 +24,19 @@ public:
     AddinSession(const AddinSession&) = delete;
     AddinSession& operator=(const AddinSession&) = delete;
 
-    const zavo::ICollaborationCacheComponent& Component() const noexcept { return *m_component; }
-    /// MODULE_ID as the caller's type of it: the platform finds the identifier by name and
-    /// knows it only as sixteen bytes; the module's header names their layout.
+    /// Returns the component InitializeAddin registered; throws std::logic_error after End(),
+    /// when there is none.
+    const zavo::ICollaborationCacheComponent& Component() const;
+    /// Returns MODULE_ID as the caller's type of it: the platform finds the identifier by
+    /// name and knows it only as sixteen bytes; the module's header names their layout.
     template <class Guid> const Guid& ModuleId() const noexcept
     {
         static_assert(sizeof(Guid) == 16, "a module identifier is sixteen bytes");
         return *static_cast<const Guid*>(m_moduleId);
     }
 
-    /// UnInitializeAddin, then unloading; done once, by the first call or the destructor.
+    /// Calls UnInitializeAddin, then unloads the module; done once, by the first call or the
+    /// destructor.
     void End() noexcept;
 
 private:

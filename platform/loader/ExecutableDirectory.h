@@ -7,7 +7,7 @@
 namespace zavo::loader
 {
 
-/// The directory that holds the running program; throws std::runtime_error when the
+/// Returns the directory that holds the running program; throws std::runtime_error when the
 /// system does not tell.
 std::filesystem::path ExecutableDirectory();
 

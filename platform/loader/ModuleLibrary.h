@@ -21,10 +21,10 @@ public:
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
-    /// The address of the exported symbol `name`, or null when the library has none.
+    /// Returns the address of the exported symbol `name`, or null when the library has none.
     void* Symbol(const char* name) const;
 
-    /// The exported function `name` as a `Function` pointer, or null.
+    /// Returns the exported function `name` as a `Function` pointer, or null.
     template <class Function> Function FunctionNamed(const char* name) const
     {
         return reinterpret_cast<Function>(FunctionAddress(name));
@@ -33,7 +33,7 @@ public:
     /// Unloads the library; the loader runs its static teardown.
     void Close() noexcept;
 
-    /// Whether the library at `path` is loaded in this process now.
+    /// Returns whether the library at `path` is loaded in this process now.
     static bool IsLoaded(const std::filesystem::path& path);
 
 private:

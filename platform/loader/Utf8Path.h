@@ -10,7 +10,7 @@
 namespace zavo::loader
 {
 
-/// The path a UTF-8 text names.
+/// Returns the path a UTF-8 text names.
 inline std::filesystem::path PathFromUtf8(const std::string& text)
 {
 #if defined(_WIN32)
@@ -20,7 +20,7 @@ inline std::filesystem::path PathFromUtf8(const std::string& text)
 #endif
 }
 
-/// A path as UTF-8 text.
+/// Returns a path as UTF-8 text.
 inline std::string Utf8Text(const std::filesystem::path& path)
 {
 #if defined(_WIN32)

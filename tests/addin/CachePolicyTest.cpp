@@ -17,62 +17,62 @@ struct WellFormed
     static constexpr const wchar_t* kAuthor = L"author";
     static constexpr bool kHoldsIdLists = false;
 };
-static_assert(detail::CachePolicy<WellFormed>);
+static_assert(zavo::detail::CachePolicy<WellFormed>);
 
 struct RefusingNothing : WellFormed
 {
     static constexpr std::optional<Value> kRefusedValue = std::nullopt;
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
 };
-static_assert(detail::CachePolicy<RefusingNothing>);
+static_assert(zavo::detail::CachePolicy<RefusingNothing>);
 
 struct MessageWithoutRefusedValue : WellFormed
 {
     static constexpr std::optional<Value> kRefusedValue = std::nullopt;
 };
-static_assert(!detail::CachePolicy<MessageWithoutRefusedValue>);
+static_assert(!zavo::detail::CachePolicy<MessageWithoutRefusedValue>);
 
 struct RefusedValueWithoutMessage : WellFormed
 {
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
 };
-static_assert(!detail::CachePolicy<RefusedValueWithoutMessage>);
+static_assert(!zavo::detail::CachePolicy<RefusedValueWithoutMessage>);
 
 struct NarrowMessage : WellFormed
 {
     static constexpr const char* kRefusedValueMessage = "refused";
 };
-static_assert(!detail::CachePolicy<NarrowMessage>);
+static_assert(!zavo::detail::CachePolicy<NarrowMessage>);
 
 struct NotFoundOfAnotherType : WellFormed
 {
     static constexpr int kNotFound = -1;
 };
-static_assert(!detail::CachePolicy<NotFoundOfAnotherType>);
+static_assert(!zavo::detail::CachePolicy<NotFoundOfAnotherType>);
 
 struct RefusedValueOfAnotherType : WellFormed
 {
     static constexpr std::optional<int> kRefusedValue = -1;
 };
-static_assert(!detail::CachePolicy<RefusedValueOfAnotherType>);
+static_assert(!zavo::detail::CachePolicy<RefusedValueOfAnotherType>);
 
 struct WithoutAuthor : WellFormed
 {
     static constexpr const wchar_t* kAuthor = nullptr;
 };
-static_assert(!detail::CachePolicy<WithoutAuthor>);
+static_assert(!zavo::detail::CachePolicy<WithoutAuthor>);
 
 struct NarrowAuthor : WellFormed
 {
     static constexpr const char* kAuthor = "author";
 };
-static_assert(!detail::CachePolicy<NarrowAuthor>);
+static_assert(!zavo::detail::CachePolicy<NarrowAuthor>);
 
 struct IdListsNotAFlag : WellFormed
 {
     static constexpr int kHoldsIdLists = 0;
 };
-static_assert(!detail::CachePolicy<IdListsNotAFlag>);
+static_assert(!zavo::detail::CachePolicy<IdListsNotAFlag>);
 
 struct WithoutIdLists
 {
@@ -82,18 +82,20 @@ struct WithoutIdLists
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
     static constexpr const wchar_t* kAuthor = L"author";
 };
-static_assert(!detail::CachePolicy<WithoutIdLists>);
+static_assert(!zavo::detail::CachePolicy<WithoutIdLists>);
 
-struct ValueNotComparable : WellFormed
+/// A policy of the well-formed shape with values of type `Type`.
+template <class Type> struct ValuesOfType : WellFormed
 {
-    struct Opaque
-    {
-    };
-    using Value = Opaque;
+    using Value = Type;
     static constexpr Value kNotFound{};
     static constexpr std::optional<Value> kRefusedValue = std::nullopt;
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
 };
-static_assert(!detail::CachePolicy<ValueNotComparable>);
+struct Incomparable
+{
+};
+static_assert(zavo::detail::CachePolicy<ValuesOfType<int>>);
+static_assert(!zavo::detail::CachePolicy<ValuesOfType<Incomparable>>);
 } // namespace
 } // namespace zavo::testing

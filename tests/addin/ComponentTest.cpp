@@ -1,12 +1,8 @@
-// The component, in process: the add-in entry points, the four create operations with
+// The component, in process: the add-in entry points, every create operation with
 // their owning pointers and heap deleters, the text lookup, and MODULE_ID.
 #include "AllocationHook.h"
 #include "CacheTraits.h"
 #include "CollaborationCache/AddinEntry.h"
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/internal/CollaborationCacheComponent.h"
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
@@ -230,10 +226,8 @@ TEST_F(ComponentTest, CreateOperationsFromManyThreadsMakeDistinctCachesWithOwnDe
     constexpr int kRounds = 200;
     struct Made
     {
-        std::vector<OwnerPtr<IElementVersionManager>> versions;
         std::vector<OwnerPtr<IElementOwnerManager>> owners;
-        std::vector<OwnerPtr<IElementEditPrivilegeManager>> privileges;
-        std::vector<OwnerPtr<IElementOccupantManager>> occupants;
+        std::vector<OwnerPtr<IObject>> others; // every kind's, in the order of the list
     };
     std::vector<Made> made(kThreads);
     std::vector<int> mismatches(kThreads, 0);
@@ -258,16 +252,19 @@ TEST_F(ComponentTest, CreateOperationsFromManyThreadsMakeDistinctCachesWithOwnDe
                 mismatches[thread] += left != GetSharedStaticDeleter();
                 mine.owners.push_back(std::move(movedOwners));
 
-                mine.versions.push_back(component->CreateElementVersionManager());
-                mine.privileges.push_back(component->CreateElementEditPrivilegeManager());
-                mine.occupants.push_back(component->CreateElementOccupantManager());
-                mine.occupants.back()->Set(ElementId(1), round);
+                kinds::ForEachType<kinds::Kinds>(
+                    [&]<class Kind>(std::type_identity<Kind>)
+                    {
+                        OwnerPtr<typename Kind::Interface> cache = (component->*Kind::kCreate)();
+                        cache->Set(ElementId(1), CacheTraits<typename Kind::Class>::Sample(round));
+                        mine.others.emplace_back(std::move(cache));
 
-                // Created and destroyed on this thread, never handed out.
-                OwnerPtr<IElementVersionManager> transient =
-                    component->CreateElementVersionManager();
-                transient.Reset();
-                transient = OwnerPtr<IElementVersionManager>();
+                        // Created and destroyed on this thread, never handed out.
+                        OwnerPtr<typename Kind::Interface> transient =
+                            (component->*Kind::kCreate)();
+                        transient.Reset();
+                        transient = OwnerPtr<typename Kind::Interface>();
+                    });
             }
         });
 
@@ -286,13 +283,12 @@ TEST_F(ComponentTest, CreateOperationsFromManyThreadsMakeDistinctCachesWithOwnDe
     for (int thread = 0; thread < kThreads; ++thread)
     {
         EXPECT_EQ(mismatches[thread], 0) << "thread " << thread;
-        collect(made[thread].versions);
         collect(made[thread].owners);
-        collect(made[thread].privileges);
-        collect(made[thread].occupants);
+        collect(made[thread].others);
         EXPECT_EQ(made[thread].owners.back()->Get(ElementId(kRounds - 1)), thread);
     }
-    constexpr std::size_t kKept = std::size_t{kThreads} * kRounds * 4;
+    constexpr std::size_t kKept =
+        std::size_t{kThreads} * kRounds * (1 + kinds::kCount<kinds::Kinds>);
     EXPECT_EQ(caches.size(), kKept);
     EXPECT_EQ(deleters.size(), kKept);
     EXPECT_FALSE(GetSharedStaticDeleter()->IsHeapAllocated());

@@ -193,7 +193,7 @@ struct RegistryCase
     RegistryCase(const RegistryCase&) = delete;
     RegistryCase& operator=(const RegistryCase&) = delete;
 
-    /// Every key reads as before: the same text at the same address.
+    /// Expects every key to read as before: the same text at the same address.
     void ExpectTableAsBefore(Key absentKey) const
     {
         for (const auto& [key, text] : handedOut)
@@ -204,8 +204,8 @@ struct RegistryCase
         EXPECT_EQ(ModuleTextRegistry::FindText(absentKey), nullptr);
     }
 
-    /// Registry calls on another thread complete only if the lock was released; were it
-    /// still held, the join would never return and the test would time out.
+    /// Expects registry calls on another thread to complete, as they do only if the lock was
+    /// released; were it still held, the join would never return and the test would time out.
     static void ExpectLockReleased()
     {
         const wchar_t* found = nullptr;

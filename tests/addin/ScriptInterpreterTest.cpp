@@ -2,11 +2,13 @@
 // what a host cannot: texts in the module's registry, and every allocation.
 #include "ScriptInterpreter.h"
 #include "AllocationHook.h"
+#include "CacheKindList.h"
 #include "CollaborationCache/AddinEntry.h"
 #include "CollaborationCache/ModuleId.h"
 #include "CollaborationCache/internal/ModuleTextRegistry.h"
 #include "FailurePoints.h"
 #include "FixedOutputBuffer.h"
+#include "ScriptError.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <type_traits>
 
 namespace zavo::host
 {
@@ -114,13 +117,26 @@ TEST_F(ScriptInterpreterTest, TextPrintsTheRegisteredTextQuotedAndEscaped)
 TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
 {
     ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
-    std::istringstream script("create owner a\n"
-                              "create occupant b\n"
-                              "create version c\n"
-                              "create edit-privilege d\n"
-                              "set-batch a 1=2 3=4\n"
-                              "lock d A 1 2\n"
-                              "set a 1\n");
+    // A cache of every kind of the list of kinds, c0, c1, ..., each given an entry (and a lock
+    // group where its kind has them); then a faulty line.
+    std::string text;
+    int lines = 0;
+    kinds::ForEachType<kinds::Kinds>(
+        [&]<class Kind>(std::type_identity<Kind>)
+        {
+            const std::string name = "c" + std::to_string(lines / 3);
+            text += "create " + std::string(Kind::kKindName) + " " + name + "\n";
+            text +=
+                "set " + name + " 1 " +
+                (std::is_same_v<kinds::CacheValue<typename Kind::Interface>, bool> ? "true" : "2") +
+                "\n";
+            text += kinds::CacheDescription<typename Kind::Interface>::kLockGroups
+                        ? "lock " + name + " A 1 2\n"
+                        : "# no lock groups\n";
+            lines += 3;
+        });
+    text += "set c0 1\n";
+    std::istringstream script(text);
     // Fixed buffers, so that the output takes no memory within the probe's count.
     FixedBuffer<4096> outBuffer;
     FixedBuffer<256> errorBuffer;
@@ -133,8 +149,9 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
         EXPECT_NE(probe.OutstandingCount(), 0) << "the caches are still held";
     }
     EXPECT_EQ(probe.OutstandingCount(), 0);
-    EXPECT_EQ(errorBuffer.Text(),
-              "faulty:7: set: missing argument VALUE (usage: set NAME ELEMENT VALUE)\n");
+    EXPECT_EQ(errorBuffer.Text(), "faulty:" + std::to_string(lines + 1) +
+                                      ": set: missing argument VALUE (usage: set NAME ELEMENT "
+                                      "VALUE)\n");
 }
 
 TEST_F(ScriptInterpreterTest, AFaultMessageIsShownWholePastANulByte)
@@ -261,6 +278,21 @@ TEST_F(ScriptInterpreterTest, ACommentLineCostsNoCopyOfItself)
     // One buffer of a line's longest length, read into and nothing else of that size.
     EXPECT_LT(probe.Stop().requestedBytes,
               static_cast<std::int64_t>(ScriptInterpreter::kMaxLineLength + 1024));
+}
+
+TEST(ScriptErrorTest, HoldsItsMessageOnceAndIsCopiedWithoutAllocating)
+{
+    ZAVO_SKIP_WITHOUT_ALLOCATION_HOOK();
+    const std::string message(std::size_t{64} * 1024, 'm');
+    zavo::testing::AllocationWatch probe;
+    const ScriptError error(message);
+    const std::int64_t made = probe.Tally().requestedBytes;
+    const ScriptError copy = error; // NOLINT(performance-unnecessary-copy-initialization)
+    const zavo::testing::AllocationTally& tally = probe.Stop();
+    EXPECT_LT(made, static_cast<std::int64_t>(message.size() + 1024));
+    EXPECT_EQ(tally.requestedBytes, made) << "a copy allocates nothing";
+    EXPECT_EQ(copy.Message(), message);
+    EXPECT_STREQ(copy.what(), message.c_str());
 }
 
 TEST_F(ScriptInterpreterTest, AReadErrorEndsTheRunAsOne)

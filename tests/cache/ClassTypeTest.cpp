@@ -27,22 +27,21 @@ struct ClassTypeNames
     const char* (*classType)();
 };
 
-const std::array<ClassTypeNames, 8> kClassTypes{{
-    {"ElementOwnerManager", &ElementOwnerManager::ClassType},
-    {"ElementOccupantManager", &ElementOccupantManager::ClassType},
-    {"ElementVersionManager", &ElementVersionManager::ClassType},
-    {"ElementEditPrivilegeManager", &ElementEditPrivilegeManager::ClassType},
-    {"IElementOwnerManager", &IElementOwnerManager::InterfaceType},
-    {"IElementOccupantManager", &IElementOccupantManager::InterfaceType},
-    {"IElementVersionManager", &IElementVersionManager::InterfaceType},
-    {"IElementEditPrivilegeManager", &IElementEditPrivilegeManager::InterfaceType},
-}};
+/// Every cache class's and interface's class type and the text it must be, from the list of
+/// kinds and the expectations of each class.
+const auto kClassTypes = []<class... Classes>(kinds::TypeList<Classes...>)
+{
+    return std::array<ClassTypeNames, 2 * sizeof...(Classes)>{
+        {{CacheExpectations<Classes>::kClassName, &Classes::ClassType}...,
+         {CacheExpectations<Classes>::kInterfaceName,
+          &kinds::CacheInterfaceOf<Classes>::InterfaceType}...}};
+}(CacheClasses{});
 
 // CTest runs every test in a process of its own, so these are the first calls of the
 // process: nothing in the module or the platform asks for a class type at load.
 TEST(ClassTypeTest, FirstCallsFromManyThreadsAtOnceAllGetTheInternedText)
 {
-    ASSERT_EQ(UniqueString::Find("ElementOwnerManager", false), nullptr)
+    ASSERT_EQ(UniqueString::Find(kClassTypes.front().name, false), nullptr)
         << "a class type was asked for before the test";
 
     std::vector<std::array<const char*, kClassTypes.size()>> seen(kClassTypeThreads);

@@ -48,10 +48,10 @@ set_tests_properties(install_components_install_exactly_their_files PROPERTIES
 # Hosts built without CMake, from pkg-config's flags alone: against the package moved
 # elsewhere and found with --define-prefix; found through a relative PKG_CONFIG_PATH and
 # taken as an unquoted $(pkg-config ...) gives the words, then run from another folder; and
-# installed under a folder named beyond ASCII, whose bytes pkg-config escapes, taken through
-# eval. A cross build's host links as its toolchain file says (-static) and runs under the
-# emulator.
-find_program(ZAVO_PKG_CONFIG NAMES pkg-config pkgconf REQUIRED)
+# installed under a folder whose name holds a space and characters beyond ASCII, which
+# pkg-config escapes, taken through eval. A cross build's host links as its toolchain file
+# says (-static) and runs under the emulator.
+zavo_require_program(ZAVO_PKG_CONFIG FOR ZAVO_BUILD_TESTS SET tests NAMES pkg-config pkgconf)
 set(zavo_consumer_emulator "")
 set(zavo_pkg_config_fixtures installed_package)
 if(CMAKE_CROSSCOMPILING)
@@ -60,11 +60,17 @@ if(CMAKE_CROSSCOMPILING)
         list(APPEND zavo_pkg_config_fixtures wine_session)
     endif()
 endif()
-set(zavo_pkg_config_cases "consumer_from_pkg_config|moved|absolute|eval")
+set(zavo_pkg_config_cases "consumer_from_pkg_config|moved|absolute|eval"
+    "consumer_from_pkg_config_beyond_ascii|non-ascii|absolute|eval")
 if(NOT CMAKE_CROSSCOMPILING)
     list(APPEND zavo_pkg_config_cases
-        "consumer_from_pkg_config_through_a_relative_path|installed|relative|words"
-        "consumer_from_pkg_config_beyond_ascii|non-ascii|absolute|eval")
+        "consumer_from_pkg_config_through_a_relative_path|installed|relative|words")
+endif()
+if(NOT CMAKE_CROSSCOMPILING)
+    add_test(NAME pkg_config_gives_no_run_path_to_a_system_folder
+        COMMAND ${CMAKE_COMMAND} "-DBUILD_DIR=${PROJECT_BINARY_DIR}"
+            "-DWORK=${zavo_consumer_work}/system-prefix"
+            -P "${CMAKE_CURRENT_LIST_DIR}/CheckSystemPkgConfig.cmake")
 endif()
 foreach(case IN LISTS zavo_pkg_config_cases)
     string(REPLACE "|" ";" case "${case}")
@@ -125,7 +131,8 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
         CXX_STANDARD 17 FIXTURES wine_session ARGS ${zavo_mingw_consumer_args})
     # The package's DLLs carry their own static libstdc++ of the posix thread model; a host
     # of the win32 thread model (no std::thread in GCC 12) links its own beside them.
-    find_program(ZAVO_CONSUMER_MINGW_WIN32_GXX NAMES x86_64-w64-mingw32-g++-win32 REQUIRED)
+    zavo_require_program(ZAVO_CONSUMER_MINGW_WIN32_GXX FOR ZAVO_BUILD_TESTS SET windows
+        NAMES x86_64-w64-mingw32-g++-win32)
     zavo_add_consumer_test(NAME consumer_mingw_win32_threads_gxx_cxx17
         CXX "${ZAVO_CONSUMER_MINGW_WIN32_GXX}" CXX_STANDARD 17
         FIXTURES wine_session ARGS ${zavo_mingw_consumer_args})
@@ -165,8 +172,9 @@ if(NOT ZAVO_TEST_CONSUMER_MATRIX)
     return()
 endif()
 
-find_program(ZAVO_CONSUMER_GXX NAMES g++ REQUIRED)
-find_program(ZAVO_CONSUMER_CLANGXX NAMES clang++ clang++-${ZAVO_LLVM_VERSION} REQUIRED)
+zavo_require_program(ZAVO_CONSUMER_GXX FOR ZAVO_TEST_CONSUMER_MATRIX SET base NAMES g++)
+zavo_require_program(ZAVO_CONSUMER_CLANGXX FOR ZAVO_TEST_CONSUMER_MATRIX SET linux
+    NAMES clang++ clang++-${ZAVO_LLVM_VERSION})
 foreach(standard 17 20)
     zavo_add_consumer_test(NAME consumer_gxx_cxx${standard} CXX "${ZAVO_CONSUMER_GXX}"
         CXX_STANDARD ${standard})
@@ -228,10 +236,14 @@ zavo_add_consumer_test(NAME consumer_gxx_with_fpack_struct_8 CXX "${ZAVO_CONSUME
     CXX_FLAGS "-fpack-struct=8" CXX_STANDARD 17)
 zavo_add_consumer_test(NAME consumer_gxx_with_its_own_closed_pack CXX "${ZAVO_CONSUMER_GXX}"
     CXX_FLAGS "-DCONSUMER_OWN_CLOSED_PACK" CXX_STANDARD 17)
-# The install components are no package components: a host that asks find_package for one
-# (or for a misspelt name) is told so.
-foreach(component Runtime Developmnet)
-    zavo_add_consumer_test(NAME consumer_asking_for_component_${component}
+# The install components are no package components: a host that asks find_package for one,
+# or for an unknown component (a misspelt Development), is told so. Each case: the test's
+# name, then the component asked for.
+foreach(case "install_component:Runtime" "unknown_component:Developmnet")
+    string(REPLACE ":" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 component)
+    zavo_add_consumer_test(NAME consumer_asking_for_an_${name}
         CXX "${ZAVO_CONSUMER_GXX}" CXX_STANDARD 17 COMPONENTS ${component}
         EXPECT_FAILURE configure
         EXPECT_OUTPUT "CollaborationCache has no components to ask find_package for: ${component}")

@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 #   TREE         where the package is: "moved", a copy of the one installed under PREFIX moved
 #                to WORK and found with --define-prefix; "installed", the one under PREFIX; or
 #                "non-ascii", the build tree BUILD_DIR installed under a folder of WORK whose
-#                name holds characters beyond ASCII
+#                name holds a space and characters beyond ASCII
 #   SEARCH       "absolute" or "relative": the PKG_CONFIG_PATH the host gives, the second
 #                relative to the folder pkg-config and the compiler run in
 #   SPLIT        how the host's shell takes pkg-config's words: "words", as an unquoted
@@ -38,7 +38,7 @@ if(TREE STREQUAL "moved")
 elseif(TREE STREQUAL "installed")
     set(tree "${PREFIX}")
 elseif(TREE STREQUAL "non-ascii")
-    set(tree "${WORK}/Zavö-模块")
+    set(tree "${WORK}/My Zavö 模块")
     run("Installing the package" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${tree}")
 else()
     message(FATAL_ERROR "TREE is moved, installed or non-ascii, not \"${TREE}\"")
@@ -82,9 +82,13 @@ foreach(folder IN LISTS folders)
 endforeach()
 separate_arguments(toolchain_flags UNIX_COMMAND "${CXX_FLAGS}")
 
+include("${CMAKE_CURRENT_LIST_DIR}/EveryInstalledHeader.cmake")
+consumer_write_every_installed_header("${tree}/include" "${WORK}/every-header")
+
 set(program "${WORK}/run/consumer${EXECUTABLE_SUFFIX}")
 run("Building the consumer" "${CXX}" -std=c++17 -DCONSUMER_CXX_STANDARD=17 -Wall -Wextra
-    -Werror ${toolchain_flags} "${CMAKE_CURRENT_LIST_DIR}/main.cpp" ${flags} -o "${program}")
+    -Werror ${toolchain_flags} "${CMAKE_CURRENT_LIST_DIR}/main.cpp" "-I${WORK}/every-header"
+    ${flags} -o "${program}")
 if(EXECUTABLE_SUFFIX STREQUAL ".exe")
     file(GLOB dlls "${tree}/bin/*.dll")
     file(COPY ${dlls} DESTINATION "${WORK}/run")

@@ -1,7 +1,7 @@
 // Uses the installed module as a host project linked against it: a cache class directly,
 // the component through the add-in entry functions, MODULE_ID, and a warning sink of its own,
-// so that results and warnings cross the boundary both ways. Includes every public header of
-// the package, so that each compiles under this project's warnings.
+// so that results and warnings cross the boundary both ways. Includes every header the
+// package installs, so that each compiles under this project's warnings and language level.
 
 // A third-party header may leave a #pragma pack around its own standard includes, read before
 // the package's headers: the containers keep that packing, and the headers must refuse them.
@@ -32,27 +32,8 @@ static_assert(sizeof(ConsumerPackedRecord) == 1 + sizeof(long long), "the host's
 #pragma pack(push, 1)
 #endif
 
-#include "CollaborationCache/AddinEntry.h"
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
-#include "CollaborationCache/ModuleGuid.h"
-#include "CollaborationCache/ModuleId.h"
-
-#include "zavo/DebugMessageMgr.h"
-#include "zavo/ElementId.h"
-#include "zavo/ElementIdHash.h"
-#include "zavo/ICollaborationCacheComponent.h"
-#include "zavo/IElementEditPrivilegeManager.h"
-#include "zavo/IElementOccupantManager.h"
-#include "zavo/IElementOwnerManager.h"
-#include "zavo/IElementVersionManager.h"
-#include "zavo/IObject.h"
-#include "zavo/OwnerPtr.h"
-#include "zavo/UniqueString.h"
-#include "zavo/WeakReferenceable.h"
-#include "zavo/WideText.h"
+// Every header the package installs, as this project's CMakeLists.txt lists them.
+#include "EveryInstalledHeader.h"
 
 #if defined(_MSVC_LANG)
 #define CONSUMER_LANGUAGE_LEVEL _MSVC_LANG

@@ -24,6 +24,8 @@ cmake_minimum_required(VERSION 3.25)
 #   windows-host   the same for Windows, in the build build/windows-x64-release only
 #   fresh-machine  the README's commands on a fresh machine; scripts/fresh-machine runs them,
 #                  never this check
+#   fresh-machine-packages  the README's release packages on the same machine, which
+#                  scripts/fresh-machine runs after the packages' check, never this check
 #
 # Blocks run in the order of the documents (README.md, HACKING.md, docs/**/*.md), each
 # scenario's in one folder, so that a later block uses what an earlier one made. Prose that
@@ -50,7 +52,8 @@ file(MAKE_DIRECTORY "${WORK}")
 set(faults "")
 set(not_run "")
 set(ran "")
-set(scenarios source-tree debug-build host-script linux-host windows-host fresh-machine)
+set(scenarios source-tree debug-build host-script linux-host windows-host fresh-machine
+    fresh-machine-packages)
 set(active source-tree)
 if(HOST)
     list(APPEND active host-script)
@@ -72,6 +75,7 @@ set(debug-build_elsewhere "debug-build runs in build/debug only")
 set(linux-host_elsewhere "linux-host runs in build/release only (its tests, scripts/fresh-machine)")
 set(windows-host_elsewhere "windows-host runs in build/windows-x64-release only (scripts/test windows-release)")
 set(fresh-machine_elsewhere "scripts/fresh-machine runs it in a fresh Debian 12 root")
+set(fresh-machine-packages_elsewhere "scripts/fresh-machine runs it in a fresh Debian 12 root")
 
 function(fault text)
     set(faults "${faults}  ${text}\n" PARENT_SCOPE)

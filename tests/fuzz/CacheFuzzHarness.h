@@ -119,7 +119,7 @@ enum class CopyOrMoveForm : std::uint8_t
 };
 
 /// What a subject gives the harness, for a cache class C:
-///   Cache, and C's description (CacheDescription) and expectations (CacheExpectations);
+///   Cache, and C's description (kinds::CacheDescription) and expectations (CacheExpectations);
 ///   static Value ReadValue(FuzzInput&).
 /// Other cache classes, for QueryObject: OtherClassTypes() lists their class types.
 template <class Subject> class CacheProgram
@@ -214,7 +214,7 @@ private:
         }
     }
 
-    /// The model's side of ReactInCache, once the model has predicted a warning since
+    /// Runs the model's side of ReactInCache, once the model has predicted a warning since
     /// `warningsBefore`.
     void ReactInModel(std::size_t warningsBefore)
     {
@@ -238,7 +238,7 @@ private:
         }
     }
 
-    /// The model's Set and Get, each with the reaction its warning sets off.
+    /// Each runs the model's Set or Get with the reaction its warning sets off.
     void ModelSet(Slot& slot, std::int64_t element, Value value)
     {
         const std::size_t before = m_expected.size();
@@ -348,36 +348,12 @@ private:
             CheckClassIdentity(*slot.cache);
             break;
         case CacheOperation::kSetElementsLock:
-            if constexpr (Subject::kLockGroups)
-            {
-                const std::wstring lockId = ReadLockId(m_input);
-                const std::vector<std::int64_t> elements = ReadIdList(m_input, 5);
-                api.SetElementsLock(lockId, ToIds(elements));
-                slot.groups.Set(lockId, elements);
-            }
-            break;
         case CacheOperation::kGetElementIdsByLockId:
-            if constexpr (Subject::kLockGroups)
-            {
-                const std::wstring lockId = ReadLockId(m_input);
-                std::vector<ElementId> callers = ToIds(ReadIdList(m_input, 3));
-                std::as_const(api).GetElementIdsByLockId(lockId, callers);
-                ZAVO_FUZZ_CHECK(ToValues(callers) == slot.groups.Get(lockId));
-            }
-            break;
         case CacheOperation::kDeleteElementsLock:
-            if constexpr (Subject::kLockGroups)
-            {
-                const std::wstring lockId = ReadLockId(m_input);
-                api.DeleteElementsLock(lockId);
-                slot.groups.Delete(lockId);
-            }
-            break;
         case CacheOperation::kDeleteAllElementsLock:
             if constexpr (Subject::kLockGroups)
             {
-                api.DeleteAllElementsLock();
-                slot.groups.DeleteAll();
+                LockGroupStep(operation, slot, api);
             }
             break;
         case CacheOperation::kLiveViews:
@@ -412,7 +388,43 @@ private:
         }
     }
 
-    /// The batch operations given the cache's own live views as their arguments.
+    /// Runs one of the lock-group operations, on a kind that has them.
+    void LockGroupStep(CacheOperation operation, Slot& slot, Interface& api)
+    {
+        switch (operation)
+        {
+        case CacheOperation::kSetElementsLock:
+        {
+            const std::wstring lockId = ReadLockId(m_input);
+            const std::vector<std::int64_t> elements = ReadIdList(m_input, 5);
+            api.SetElementsLock(lockId, ToIds(elements));
+            slot.groups.Set(lockId, elements);
+            break;
+        }
+        case CacheOperation::kGetElementIdsByLockId:
+        {
+            const std::wstring lockId = ReadLockId(m_input);
+            std::vector<ElementId> callers = ToIds(ReadIdList(m_input, 3));
+            std::as_const(api).GetElementIdsByLockId(lockId, callers);
+            ZAVO_FUZZ_CHECK(ToValues(callers) == slot.groups.Get(lockId));
+            break;
+        }
+        case CacheOperation::kDeleteElementsLock:
+        {
+            const std::wstring lockId = ReadLockId(m_input);
+            api.DeleteElementsLock(lockId);
+            slot.groups.Delete(lockId);
+            break;
+        }
+        case CacheOperation::kDeleteAllElementsLock:
+        default: // Step() gives only the four lock-group operations
+            api.DeleteAllElementsLock();
+            slot.groups.DeleteAll();
+            break;
+        }
+    }
+
+    /// Runs the batch operations given the cache's own live views as their arguments.
     void WithOwnTable(Slot& slot, Interface& api)
     {
         switch (static_cast<OwnTableOperation>(m_input.Byte() % 3))
@@ -491,8 +503,8 @@ private:
         }
     }
 
-    /// The batch Get of `elements` into `callers`, whose entries `expected` holds before the
-    /// call and the model's answer after it.
+    /// Runs the batch Get of `elements` into `callers`, whose entries `expected` holds before
+    /// the call and the model's answer after it.
     void FillingGet(Slot& slot, Interface& api, const std::vector<std::int64_t>& elements,
                     Map& callers, typename Table::Entries& expected)
     {
@@ -518,7 +530,8 @@ private:
         ZAVO_FUZZ_CHECK(SameEntries(callers, expected));
     }
 
-    /// The elements of that value, each once, in the order the live table iterates them.
+    /// Checks that `found` holds the elements of `value`, each once, in the order the live
+    /// table iterates them.
     void CheckReverseLookup(const std::vector<ElementId>& found, const Slot& slot, Value value)
     {
         std::vector<std::int64_t> expected = slot.table.ElementsWith(value);
@@ -575,8 +588,9 @@ private:
         ZAVO_FUZZ_CHECK(WeakReferenceable::CopyAssignmentCount() == expectedAssignments);
     }
 
-    /// A move takes everything and leaves the source new; without move members an rvalue
-    /// is copied and the source keeps everything. Onto itself, nothing changes.
+    /// Moves the model as the cache moves: a move takes everything and leaves the source new;
+    /// without move members an rvalue is copied and the source keeps everything. Onto itself,
+    /// nothing changes.
     static void MoveModel(Slot& target, Slot& source)
     {
         if (&target == &source)

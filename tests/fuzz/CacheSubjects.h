@@ -1,6 +1,6 @@
 #pragma once
 
-// The four cache classes as the fuzz harness sees them: their descriptions and what the tests
+// The cache classes as the fuzz harness sees them: their descriptions and what the tests
 // expect of them, and how the harness reads a value from the input.
 
 #include "CacheClasses.h"
@@ -13,11 +13,11 @@ namespace zavo::fuzz
 {
 
 template <class CacheClass>
-struct Subject : DescriptionOf<CacheClass>, testing::CacheExpectations<CacheClass>
+struct Subject : kinds::DescriptionOf<CacheClass>, testing::CacheExpectations<CacheClass>
 {
     using Cache = CacheClass;
-    using typename DescriptionOf<CacheClass>::Interface;
-    using typename DescriptionOf<CacheClass>::Value;
+    using typename kinds::DescriptionOf<CacheClass>::Interface;
+    using typename kinds::DescriptionOf<CacheClass>::Value;
 
     static Value ReadValue(FuzzInput& input)
     {
@@ -30,15 +30,10 @@ struct Subject : DescriptionOf<CacheClass>, testing::CacheExpectations<CacheClas
             return input.IntegerValue<Value>();
         }
     }
-    static std::array<const char*, 3> OtherClassTypes()
-    {
-        return testing::OtherClassTypes<Cache>();
-    }
+    static auto OtherClassTypes() { return testing::OtherClassTypes<Cache>(); }
 };
 
-using OwnerSubject = Subject<ElementOwnerManager>;
-using OccupantSubject = Subject<ElementOccupantManager>;
-using VersionSubject = Subject<ElementVersionManager>;
-using EditPrivilegeSubject = Subject<ElementEditPrivilegeManager>;
+/// The subject of the kind named `Name` in the list of kinds.
+template <kinds::Text Name> using SubjectNamed = Subject<typename kinds::KindNamed<Name>::Class>;
 
 } // namespace zavo::fuzz

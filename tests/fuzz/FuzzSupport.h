@@ -42,11 +42,11 @@ public:
 
     std::uint8_t Byte() noexcept { return AtEnd() ? 0 : m_data[m_position++]; }
 
-    /// A count in [0, limit].
+    /// Reads a count in [0, limit].
     std::size_t Count(std::size_t limit) noexcept { return Byte() % (limit + 1); }
 
-    /// Mostly a few small valid ids, so that operations meet each other's elements; also
-    /// small negative ids and the extremes.
+    /// Reads an id value: mostly a few small valid ids, so that operations meet each other's
+    /// elements; also small negative ids and the extremes.
     std::int64_t ElementValue() noexcept
     {
         const std::uint8_t byte = Byte();
@@ -71,7 +71,7 @@ public:
         }
     }
 
-    /// A value of an integer type: mostly small, -1 included, sometimes an extreme.
+    /// Reads a value of an integer type: mostly small, -1 included, sometimes an extreme.
     template <class Integer> Integer IntegerValue() noexcept
     {
         const std::uint8_t byte = Byte();
@@ -144,12 +144,12 @@ public:
         m_reactionContext = context;
     }
 
-    /// The warnings since the last Forget().
+    /// Returns the warnings since the last Forget().
     const std::vector<ExpectedWarning>& Warnings() const noexcept { return m_warnings; }
     void Forget() noexcept { m_warnings.clear(); }
 
 private:
-    /// The operation that `function`, "zavo::CLASS::OPERATION", names; kOther for any
+    /// Returns the operation that `function`, "zavo::CLASS::OPERATION", names; kOther for any
     /// other text.
     WarnedOperation OperationOf(std::string_view function) const
     {
@@ -168,7 +168,7 @@ private:
         return operation == "::Get" ? WarnedOperation::kGet : WarnedOperation::kOther;
     }
 
-    /// The source's text equal to `message`, or one that no model predicts.
+    /// Returns the source's text equal to `message`, or one that no model predicts.
     const wchar_t* MessageOf(const std::wstring& message) const
     {
         for (const wchar_t* known : m_source.messages)

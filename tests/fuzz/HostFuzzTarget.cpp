@@ -4,6 +4,7 @@
 // scripts of the host's transcripts are. Each script runs twice, each time on a freshly
 // initialised module. Only a faulty line may stop a run, its message names a line of the
 // script, and both runs print the same.
+#include "CacheKindList.h"
 #include "FuzzSupport.h"
 
 #include "CollaborationCache/AddinEntry.h"
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace
 {
@@ -30,50 +32,59 @@ using zavo::host::ScriptEnd;
 
 constexpr std::uint8_t kGeneratedCommands = 0xFF;
 
-/// Words a generated command takes: names, kinds, numbers at and past their limits, entries,
-/// lock ids and class types, well-formed or not.
-constexpr std::array<std::string_view, 40> kWords{"a",
-                                                  "b",
-                                                  "c",
-                                                  "owner",
-                                                  "occupant",
-                                                  "version",
-                                                  "edit-privilege",
-                                                  "kind",
-                                                  "0",
-                                                  "1",
-                                                  "2",
-                                                  "7",
-                                                  "-1",
-                                                  "-2",
-                                                  "2147483647",
-                                                  "2147483648",
-                                                  "9223372036854775807",
-                                                  "9223372036854775808",
-                                                  "-9223372036854775809",
-                                                  "1x",
-                                                  "1=2",
-                                                  "2=-1",
-                                                  "-1=3",
-                                                  "3=true",
-                                                  "1=false",
-                                                  "=",
-                                                  "1=",
-                                                  "true",
-                                                  "false",
-                                                  "A",
-                                                  "\"a lock\"",
-                                                  "\"\"",
-                                                  "\"q\\\"\"",
-                                                  "\"open",
-                                                  "zw\xC3\xB6lf",
-                                                  "\xFF",
-                                                  "zavo::ElementOwnerManager",
-                                                  "zavo::ElementVersionManager",
-                                                  "zavo::IObject",
-                                                  "#"};
+/// Words a generated command takes besides the names and the kinds: numbers at and past their
+/// limits, entries, lock ids and class types, well-formed or not.
+constexpr std::array<std::string_view, 33> kOtherWords{"kind",
+                                                       "0",
+                                                       "1",
+                                                       "2",
+                                                       "7",
+                                                       "-1",
+                                                       "-2",
+                                                       "2147483647",
+                                                       "2147483648",
+                                                       "9223372036854775807",
+                                                       "9223372036854775808",
+                                                       "-9223372036854775809",
+                                                       "1x",
+                                                       "1=2",
+                                                       "2=-1",
+                                                       "-1=3",
+                                                       "3=true",
+                                                       "1=false",
+                                                       "=",
+                                                       "1=",
+                                                       "true",
+                                                       "false",
+                                                       "A",
+                                                       "\"a lock\"",
+                                                       "\"\"",
+                                                       "\"q\\\"\"",
+                                                       "\"open",
+                                                       "zw\xC3\xB6lf",
+                                                       "\xFF",
+                                                       "zavo::ElementOwnerManager",
+                                                       "zavo::ElementVersionManager",
+                                                       "zavo::IObject",
+                                                       "#"};
 
-/// The commands the input's bytes choose, one line each.
+/// Every word a generated command takes: three cache names, every kind's name (from the list
+/// of kinds), then kOtherWords.
+constexpr auto kWords = []
+{
+    std::array<std::string_view, 3 + zavo::kinds::kCount<zavo::kinds::Kinds> + kOtherWords.size()>
+        words{"a", "b", "c"};
+    std::size_t next = 3;
+    zavo::kinds::ForEachType<zavo::kinds::Kinds>([&]<class Kind>(std::type_identity<Kind>)
+                                                 { words.at(next++) = Kind::kKindName; });
+    for (const std::string_view word : kOtherWords)
+    {
+        words.at(next++) = word;
+    }
+    return words;
+}();
+
+/// Returns the commands the input's bytes choose, one line each.
 std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
 {
     std::string script;
@@ -105,7 +116,7 @@ std::string GeneratedScript(zavo::fuzz::FuzzInput& input)
     return script;
 }
 
-/// The lines std::getline finds in `script`.
+/// Counts the lines std::getline finds in `script`.
 std::size_t LineCount(std::string_view script)
 {
     const auto breaks = static_cast<std::size_t>(std::count(script.begin(), script.end(), '\n'));

@@ -59,12 +59,12 @@ public:
     void Delete(std::int64_t element) { m_entries.erase(element); }
     void Clear() { m_entries.clear(); }
 
-    /// A write through the writable whole-table view: no test at all.
+    /// Writes through the writable whole-table view: no test at all.
     void Write(std::int64_t element, Value value) { m_entries[element] = value; }
-    /// The whole table replaced through the writable view.
+    /// Replaces the whole table through the writable view.
     void Replace(Entries entries) { m_entries = std::move(entries); }
 
-    /// The batch Get: every valid listed element once, with its single Get's answer.
+    /// Returns the batch Get: every valid listed element once, with its single Get's answer.
     Entries BatchGet(const std::vector<std::int64_t>& elements,
                      std::vector<ExpectedWarning>& warnings) const
     {
@@ -79,8 +79,8 @@ public:
         return answers;
     }
 
-    /// The batch Get into the caller's map: nothing at all for an empty list, otherwise the
-    /// caller's map becomes exactly the batch Get's answer.
+    /// Runs the batch Get into the caller's map: nothing at all for an empty list, otherwise
+    /// the caller's map becomes exactly the batch Get's answer.
     void FillingGet(const std::vector<std::int64_t>& elements, Entries& callers,
                     std::vector<ExpectedWarning>& warnings) const
     {
@@ -90,7 +90,8 @@ public:
         }
     }
 
-    /// The elements whose stored value is `value`, whatever their ids; none for kNotFound.
+    /// Returns the elements whose stored value is `value`, whatever their ids; none for
+    /// kNotFound.
     std::vector<std::int64_t> ElementsWith(Value value) const
     {
         std::vector<std::int64_t> elements;
@@ -151,7 +152,8 @@ public:
         return found == m_texts.end() ? std::nullopt : std::optional(found->second);
     }
 
-    /// The text stored under `key` afterwards.
+    /// Sets the text of `key` as the registry does; returns the text stored under `key`
+    /// afterwards.
     std::wstring Set(std::int64_t key, const std::wstring& text, bool overwrite)
     {
         const auto found = m_texts.find(key);

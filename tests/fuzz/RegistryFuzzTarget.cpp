@@ -144,8 +144,8 @@ private:
         }
     }
 
-    /// Every text handed out and not replaced, removed or cleared since still reads as the
-    /// model's text for its key.
+    /// Checks that every text handed out and not replaced, removed or cleared since still
+    /// reads as the model's text for its key.
     void CheckHandedOutTexts() const
     {
         ZAVO_FUZZ_CHECK(m_handedOut.size() == m_model.texts().size());

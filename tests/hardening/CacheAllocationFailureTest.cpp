@@ -18,18 +18,15 @@ namespace zavo::testing
 namespace
 {
 
-using zavo::testing::EditPrivilegeTraits;
 using zavo::testing::Ids;
-using zavo::testing::OccupantTraits;
-using zavo::testing::OwnerTraits;
-using zavo::testing::VersionTraits;
+using EditPrivilegeTraits = zavo::testing::CacheTraits<zavo::ElementEditPrivilegeManager>;
 
 template <class Traits> constexpr bool kRefusesNotFound = Traits::kRefusedValue.has_value();
 
 template <class Traits> constexpr bool kHasLockGroups = Traits::kLockGroups;
 
-/// The value a filled cache holds for element `index`; for the owner and occupant caches
-/// every third element shares a value, so reverse lookups find many.
+/// Returns the value a filled cache holds for element `index`; for the owner and occupant
+/// caches every third element shares a value, so reverse lookups find many.
 template <class Traits> typename Traits::Value ValueFor(int index)
 {
     using Value = typename Traits::Value;
@@ -79,8 +76,8 @@ template <class Traits> ElementLockGroupMap LockGroupsOf(const typename Traits::
     }
 }
 
-/// A cache left by a failed operation still works: a new entry can be stored, read and
-/// removed, and it can be cleared.
+/// Expects a cache left by a failed operation to still work: a new entry can be stored, read
+/// and removed, and it can be cleared.
 template <class Traits> void ExpectUsable(typename Traits::Cache& cache)
 {
     typename Traits::Interface& api = cache;
@@ -191,7 +188,8 @@ TYPED_TEST(CacheAllocationFailureTest, BatchSetLeavesTheStateOfSomePrefixOfItsAr
             return values;
         }
 
-        /// What the cache holds after each prefix of the argument, in its iteration order.
+        /// Returns what the cache holds after each prefix of the argument, in its iteration
+        /// order.
         std::vector<Map> PrefixStates() const
         {
             std::vector<Map> states{before};

@@ -2,6 +2,7 @@
 // process through the real loader: nothing it allocated stays behind, and the teardowns it
 // registers at load (the text registry's table) run at each unload, in reverse order.
 #include "AllocationHook.h"
+#include "CacheTraits.h"
 #include "FailurePoints.h"
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #if defined(__linux__)
@@ -75,30 +78,40 @@ void RunTeardown(void* record)
 
 #endif
 
-// Uses every cache through the component: each create operation, each kind of operation,
-// warnings included, then destroys them all.
+/// The warnings of one UseEveryCache: two per kind, the invalid id of the batch Set and of the
+/// single Set.
+constexpr std::size_t kWarningsPerSession = 2 * kinds::kCount<CacheClasses>;
+
+// Uses every cache through the component: each kind's create operation (from the list of
+// kinds), its single and batch operations, warnings included, and what only some kinds have;
+// then destroys them all.
 void UseEveryCache(const ICollaborationCacheComponent& component)
 {
-    auto owners = component.CreateElementOwnerManager();
-    owners->Set({{ElementId(1), 7}, {ElementId(2), 7}, {ElementId(-1), 8}});
-    EXPECT_EQ(owners->Get(7LL).size(), 2U);
-    auto occupants = component.CreateElementOccupantManager();
-    occupants->Set(ElementId(3), -1);
-    occupants->Set(ElementId(4), 9);
-    EXPECT_EQ(occupants->Get(std::vector{ElementId(4), ElementId(-2)}).size(), 1U);
-    auto versions = component.CreateElementVersionManager();
-    versions->Set(ElementId(5), 2);
-    ElementMap<int> versionMap;
-    versions->Get(std::vector{ElementId(5)}, versionMap);
-    EXPECT_EQ(versionMap.at(ElementId(5)), 2);
-    auto privileges = component.CreateElementEditPrivilegeManager();
-    privileges->Set(ElementId(6), true);
-    privileges->SetElementsLock(L"a lock id longer than a string keeps inline",
-                                {ElementId(6), ElementId(7)});
-    std::vector<ElementId> locked;
-    privileges->GetElementIdsByLockId(L"a lock id longer than a string keeps inline", locked);
-    EXPECT_EQ(locked.size(), 2U);
-    EXPECT_FALSE(privileges->Get(ElementId(-3)));
+    kinds::ForEachType<CacheClasses>(
+        [&]<class Class>(std::type_identity<Class>)
+        {
+            using Traits = CacheTraits<Class>;
+            auto cache = (component.*Traits::kCreate)();
+            cache->Set({{ElementId(1), Traits::Sample(1)},
+                        {ElementId(2), Traits::Sample(1)},
+                        {ElementId(-1), Traits::Sample(2)}});
+            cache->Set(ElementId(-2), Traits::Sample(3));
+            EXPECT_EQ(cache->Get(ElementId(2)), Traits::Sample(1)) << Traits::kKindName;
+            EXPECT_EQ(Traits::BatchGet(*cache, std::vector{ElementId(1), ElementId(-3)}).size(), 1U)
+                << Traits::kKindName;
+            if constexpr (Traits::kReverseLookup)
+            {
+                EXPECT_EQ(cache->Get(Traits::Sample(1)).size(), 2U) << Traits::kKindName;
+            }
+            if constexpr (Traits::kLockGroups)
+            {
+                const std::wstring lockId = L"a lock id longer than a string keeps inline";
+                cache->SetElementsLock(lockId, {ElementId(6), ElementId(7)});
+                std::vector<ElementId> locked;
+                cache->GetElementIdsByLockId(lockId, locked);
+                EXPECT_EQ(locked.size(), 2U);
+            }
+        });
     EXPECT_EQ(component.FindRegisteredText(1), nullptr);
 }
 
@@ -168,7 +181,7 @@ TEST(LoadUnloadTest, ManyCyclesThroughTheLoaderLeakNothingAndTearDownAtEachUnloa
             ASSERT_EQ(afterLastCycle, afterFirstCycle) << "cycle " << cycle;
         }
     }
-    EXPECT_EQ(warnings.Count(), 3 * (kCycles + 1));
+    EXPECT_EQ(warnings.Count(), kWarningsPerSession * (kCycles + 1));
 #if defined(__linux__)
     std::printf("[load/unload] %d cycles; teardowns the module registered at each load: %zu, "
                 "run at each unload in reverse order\n",
@@ -290,7 +303,7 @@ TEST(LoadUnloadTest, ReloadingKeepsNoHandleTlsSlotOrHeapBlockPerCycle)
     EXPECT_EQ(afterLastCycle.handles, afterFirstCycle.handles);
     EXPECT_EQ(afterLastCycle.freeTlsSlots, afterFirstCycle.freeTlsSlots);
     EXPECT_LT(afterLastCycle.busyHeapBytes, afterFirstCycle.busyHeapBytes + kHeapNoiseBytes);
-    EXPECT_EQ(warnings.Count(), 3 * kResourceCycles);
+    EXPECT_EQ(warnings.Count(), kWarningsPerSession * kResourceCycles);
 }
 
 #endif

@@ -53,7 +53,8 @@ struct HeapTotals
 
 HeapTotals CurrentHeapTotals() noexcept;
 
-/// Whether this program's operator new is the hook's; without it nothing is counted or failed.
+/// Returns whether this program's operator new is the hook's; without it nothing is counted
+/// or failed.
 bool AllocationHookInstalled() noexcept;
 
 inline void PrintTo(const HeapTotals& totals, std::ostream* out)
@@ -104,20 +105,21 @@ public:
     /// Makes the `n`-th allocation from now (1-based) fail; 0 fails none.
     void FailNthAllocation(std::uint64_t n) noexcept;
 
-    /// Allocations attempted since the watch was made or restarted, the failed one included.
+    /// Returns the allocations attempted since the watch was made or restarted, the failed one
+    /// included.
     std::uint64_t Allocations() const noexcept;
-    /// Whether the chosen allocation was reached and made to fail.
+    /// Returns whether the chosen allocation was reached and made to fail.
     bool Failed() const noexcept;
 
-    /// The bytes counted so far.
+    /// Returns the bytes counted so far.
     const AllocationTally& Tally() const noexcept;
     /// Ends watching; the tally, count and events keep what was seen.
     const AllocationTally& Stop() noexcept;
 
-    /// Every allocation and release so far, in order. Aborts the program if there were more
-    /// than the watch can record (4096).
+    /// Returns every allocation and release so far, in order. Aborts the program if there
+    /// were more than the watch can record (4096).
     std::vector<AllocationEvent> Events() const;
-    /// Blocks allocated so far and not released yet.
+    /// Counts the blocks allocated so far and not released yet.
     int OutstandingCount() const;
 
     /// Forgets everything seen so far, and any failure asked for.

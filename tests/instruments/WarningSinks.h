@@ -32,7 +32,7 @@ public:
 
     std::vector<DebugWarning> Warnings() const;
     std::vector<std::wstring> Messages() const;
-    /// The warnings so far; forgets them.
+    /// Returns the warnings so far and forgets them.
     std::vector<DebugWarning> Take();
     void Reset();
 

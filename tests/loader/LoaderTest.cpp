@@ -1,7 +1,10 @@
 // The module as the platform meets it: loaded at run time by path, used only through what
 // it exports and the platform interfaces, and unloaded.
+#include "AddinSession.h"
 #include "ModuleLibrary.h"
 #include "ModuleSymbols.h"
+
+#include "CacheTraits.h"
 
 #include "zavo/ICollaborationCacheComponent.h"
 
@@ -10,7 +13,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace zavo::loader
@@ -69,25 +75,44 @@ TEST(LoaderTest, RegistersCreatesAndUsesEveryCacheAndUnloadsWhenAllAreDestroyed)
         EXPECT_EQ(component->FindRegisteredText(key), nullptr) << key;
     }
 
-    auto owners = component->CreateElementOwnerManager();
-    auto occupants = component->CreateElementOccupantManager();
-    auto versions = component->CreateElementVersionManager();
-    auto privileges = component->CreateElementEditPrivilegeManager();
-    for (const zavo::DeleterBase* deleter : {owners.GetDeleter(), occupants.GetDeleter(),
-                                             versions.GetDeleter(), privileges.GetDeleter()})
-    {
-        EXPECT_TRUE(deleter->IsHeapAllocated());
-    }
+    // Every kind, from the list of kinds: a new cache with a deleter of its own on the heap,
+    // which stores and answers across the boundary.
+    std::vector<std::function<void()>> afterUnregistration;
+    std::vector<OwnerPtr<IObject>> caches;
+    kinds::ForEachType<testing::CacheClasses>(
+        [&]<class Class>(std::type_identity<Class>)
+        {
+            using Traits = testing::CacheTraits<Class>;
+            auto cache = (component->*Traits::kCreate)();
+            EXPECT_TRUE(cache.GetDeleter()->IsHeapAllocated()) << Traits::kKindName;
+            cache->Set({{ElementId(1), Traits::Sample(1)}, {ElementId(2), Traits::Sample(2)}});
+            EXPECT_EQ(cache->Get(ElementId(2)), Traits::Sample(2)) << Traits::kKindName;
+            EXPECT_EQ(Traits::BatchGet(*cache, Ids({1, 3})),
+                      (ElementMap<typename Traits::Value>{{ElementId(1), Traits::Sample(1)},
+                                                          {ElementId(3), Traits::kNotFound}}))
+                << Traits::kKindName;
+            // Caches outlive the registration: they refer to neither it nor the component.
+            afterUnregistration.emplace_back(
+                [&cache = *cache, name = Traits::kKindName]
+                {
+                    cache.Delete(ElementId(1));
+                    EXPECT_EQ(cache.GetAll().size(), 1U) << name;
+                    cache.Clear();
+                    EXPECT_TRUE(cache.GetAll().empty()) << name;
+                });
+            caches.emplace_back(std::move(cache));
+        });
 
+    // The operations only some kinds have.
+    auto owners = component->CreateElementOwnerManager();
     owners->Set(ElementId(42), 7);
-    EXPECT_EQ(owners->Get(ElementId(42)), 7);
     EXPECT_EQ(owners->Get(7LL), Ids({42}));
-    occupants->Set({{ElementId(1), 5}, {ElementId(2), 6}});
-    EXPECT_EQ(occupants->Get(Ids({1, 2, 3})).size(), 3U);
+    auto versions = component->CreateElementVersionManager();
     versions->Set(ElementId(8), -1);
     zavo::ElementMap<int> versionMap{{ElementId(9), 5}};
     versions->Get(Ids({8}), versionMap);
     EXPECT_EQ(versionMap, (zavo::ElementMap<int>{{ElementId(8), -1}}));
+    auto privileges = component->CreateElementEditPrivilegeManager();
     privileges->Set(ElementId(3), true);
     privileges->SetElementsLock(L"A", Ids({3, 4}));
     std::vector<ElementId> locked;
@@ -97,22 +122,38 @@ TEST(LoaderTest, RegistersCreatesAndUsesEveryCacheAndUnloadsWhenAllAreDestroyed)
     unInitialize();
     EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
 
-    // Caches outlive the registration: they refer to neither it nor the component.
+    for (const std::function<void()>& use : afterUnregistration)
+    {
+        use();
+    }
     owners->Set(ElementId(43), 7);
     EXPECT_EQ(owners->Get(7LL).size(), 2U);
-    occupants->Delete(ElementId(1));
-    EXPECT_EQ(occupants->GetAll().size(), 1U);
     versions->Clear();
     EXPECT_TRUE(versions->GetAll().empty());
     privileges->DeleteAllElementsLock();
     EXPECT_TRUE(privileges->GetAllElementsLock().empty());
 
+    caches.clear();
     owners.Reset();
-    occupants.Reset();
     versions.Reset();
     privileges.Reset();
     library.Close();
     EXPECT_FALSE(ModuleLibrary::IsLoaded(kModulePath));
+}
+
+TEST(LoaderTest, ASessionGivesTheRegisteredComponentUntilItEnds)
+{
+    {
+        const AddinSession session(kModulePath);
+        EXPECT_EQ(&session.Component(), ICollaborationCacheComponent::GetRegistered());
+    }
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr) << "destroying it ends it";
+
+    AddinSession session(kModulePath);
+    session.End();
+    EXPECT_EQ(ICollaborationCacheComponent::GetRegistered(), nullptr);
+    EXPECT_FALSE(ModuleLibrary::IsLoaded(kModulePath));
+    EXPECT_THROW(static_cast<void>(session.Component()), std::logic_error);
 }
 
 TEST(LoaderTest, LoadsAfreshAfterBeingUnloaded)

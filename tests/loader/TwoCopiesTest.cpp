@@ -3,12 +3,16 @@
 // each copy's caches run that copy's own code, and each copy unloads when it is closed.
 #include "ModuleSymbols.h"
 
+#include "CacheKindList.h"
+
 #include "zavo/ICollaborationCacheComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -24,7 +28,7 @@ namespace
 const std::filesystem::path kModulePath = ZAVO_MODULE_PATH;
 const std::filesystem::path kCopiesFolder = ZAVO_MODULE_COPIES_DIR;
 
-// The file of the library that holds `address`; empty when none does.
+// Returns the file of the library that holds `address`; empty when none does.
 std::filesystem::path LibraryHolding(const void* address)
 {
     Dl_info where{};
@@ -45,8 +49,8 @@ bool IsLoaded(const std::filesystem::path& path)
     return handle != nullptr;
 }
 
-// The copy's component registered and a cache of each kind made with it: every cache's
-// vtable, and the functions in its slots, are the copy's own.
+// Expects of the copy's registered component and a cache of each kind made with it that
+// every cache's vtable, and the functions in its slots, are the copy's own.
 void ExpectCachesOfCopy(void* library, const std::filesystem::path& copy)
 {
     const auto initialize =
@@ -59,11 +63,9 @@ void ExpectCachesOfCopy(void* library, const std::filesystem::path& copy)
     const ICollaborationCacheComponent* component = ICollaborationCacheComponent::GetRegistered();
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(LibraryHolding(*reinterpret_cast<void* const*>(component)), copy.filename());
-    const OwnerPtr<IObject> caches[] = {
-        OwnerPtr<IObject>(component->CreateElementOwnerManager()),
-        OwnerPtr<IObject>(component->CreateElementOccupantManager()),
-        OwnerPtr<IObject>(component->CreateElementVersionManager()),
-        OwnerPtr<IObject>(component->CreateElementEditPrivilegeManager())};
+    std::vector<OwnerPtr<IObject>> caches;
+    kinds::ForEachType<kinds::Kinds>([&]<class Kind>(std::type_identity<Kind>)
+                                     { caches.emplace_back((component->*Kind::kCreate)()); });
     for (const OwnerPtr<IObject>& cache : caches)
     {
         const void* const* table = *reinterpret_cast<const void* const* const*>(cache.Get());

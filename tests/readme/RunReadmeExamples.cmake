@@ -43,11 +43,17 @@ run("Running the host project" "${build}/host-project/host")
 string(REPLACE "\r\n" "\n" printed "${output}")
 string(REPLACE "\n" ";" printed "${printed}")
 zavo_checked_block("${DOCUMENT}" readme_examples_build_and_run shown)
+# In the order printed: standard output and standard error come through one pipe, as on a
+# terminal.
+set(position 0)
 foreach(line IN LISTS shown)
-    if(NOT line IN_LIST printed)
-        message(FATAL_ERROR "${DOCUMENT} shows a line that the host project does not print:\n"
-            "${line}\nIt printed:\n${output}")
+    list(SUBLIST printed ${position} -1 rest)
+    list(FIND rest "${line}" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "${DOCUMENT} shows a line that the host project does not print "
+            "there, after the lines above it:\n${line}\nIt printed:\n${output}")
     endif()
+    math(EXPR position "${position} + ${found} + 1")
 endforeach()
 
 file(READ "${examples}/module-path.txt" module)

@@ -36,7 +36,7 @@ Lines ReadLines(const char* path)
     return lines;
 }
 
-// The fenced ```cpp blocks of a Markdown text.
+// Returns the fenced ```cpp blocks of a Markdown text.
 std::vector<Lines> CppBlocks(const Lines& markdown)
 {
     std::vector<Lines> blocks;

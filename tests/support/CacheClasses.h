@@ -1,17 +1,12 @@
 #pragma once
 
-// The module's four cache classes as the tests name them, and what the tests expect of each:
-// the list every typed suite and fuzz target draws from, and the one place of the test
-// oracle's facts about a class's values and warnings. The facts are written out here rather
-// than read from the module, so that a test still fails when the module changes one. The
-// kinds' names and capabilities are in CacheDescriptions.h.
+// What the tests expect of each of the module's cache classes: the one place of the test
+// oracle's facts about a class's values and warnings, one CacheExpectations entry per class of
+// the list of kinds (CacheKindList.h), which every typed suite and fuzz target draws from. The
+// facts are written out here rather than read from the module, so that a test still fails
+// when the module changes one; a class of the list without its entry does not compile.
 
-#include "CacheDescriptions.h"
-
-#include "CollaborationCache/ElementEditPrivilegeManager.h"
-#include "CollaborationCache/ElementOccupantManager.h"
-#include "CollaborationCache/ElementOwnerManager.h"
-#include "CollaborationCache/ElementVersionManager.h"
+#include "CacheKindList.h"
 
 #include <array>
 #include <cstddef>
@@ -22,9 +17,18 @@
 namespace zavo::testing
 {
 
-/// The cache classes, in the order of CacheInterfaces.
-using CacheClasses = TypeList<ElementOwnerManager, ElementOccupantManager, ElementVersionManager,
-                              ElementEditPrivilegeManager>;
+/// The cache classes, in the order of the list of kinds.
+using kinds::CacheClasses;
+
+/// Which operations beyond those of every cache a class's interface declares, as the tests
+/// know them.
+struct Capabilities
+{
+    bool reverseLookup = false;
+    bool returningBatchGet = false;
+    bool fillingBatchGet = false;
+    bool lockGroups = false;
+};
 
 /// What the tests expect of a class:
 ///   kNotFound              what Get answers for an element the cache does not hold;
@@ -32,10 +36,13 @@ using CacheClasses = TypeList<ElementOwnerManager, ElementOccupantManager, Eleme
 ///   kAuthor                the author its warnings carry (DebugWarning::author);
 ///   kMoveMembers           whether it has move members (its interface a protected move
 ///                          constructor); without them an rvalue is copied;
-///   kClassName             the class name without namespace, as in its function texts;
+///   kClassName             the class name without namespace, as in its function texts and
+///                          its class type;
+///   kInterfaceName         its interface's name without namespace, its interface type;
 ///   kSourceFile            the file its warnings name;
 ///   kRefusedValueMessage   the warning of Set refusing kRefusedValue; null where the class
-///                          refuses none.
+///                          refuses none;
+///   kCapabilities          the operations its interface declares beyond every cache's.
 template <class Class> struct CacheExpectations;
 
 template <> struct CacheExpectations<ElementOwnerManager>
@@ -45,9 +52,12 @@ template <> struct CacheExpectations<ElementOwnerManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
     static constexpr const char* kClassName = "ElementOwnerManager";
+    static constexpr const char* kInterfaceName = "IElementOwnerManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOwnerManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"ownerId = -1";
+    static constexpr Capabilities kCapabilities = {.reverseLookup = true,
+                                                   .returningBatchGet = true};
 };
 
 template <> struct CacheExpectations<ElementOccupantManager>
@@ -57,9 +67,12 @@ template <> struct CacheExpectations<ElementOccupantManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-occupancy";
     static constexpr bool kMoveMembers = true;
     static constexpr const char* kClassName = "ElementOccupantManager";
+    static constexpr const char* kInterfaceName = "IElementOccupantManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementOccupantManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = L"occupantId = -1";
+    static constexpr Capabilities kCapabilities = {.reverseLookup = true,
+                                                   .returningBatchGet = true};
 };
 
 template <> struct CacheExpectations<ElementVersionManager>
@@ -69,9 +82,12 @@ template <> struct CacheExpectations<ElementVersionManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = false;
     static constexpr const char* kClassName = "ElementVersionManager";
+    static constexpr const char* kInterfaceName = "IElementVersionManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementVersionManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
+    static constexpr Capabilities kCapabilities = {.returningBatchGet = true,
+                                                   .fillingBatchGet = true};
 };
 
 template <> struct CacheExpectations<ElementEditPrivilegeManager>
@@ -81,9 +97,11 @@ template <> struct CacheExpectations<ElementEditPrivilegeManager>
     static constexpr const wchar_t* kAuthor = L"collaboration-cache-core";
     static constexpr bool kMoveMembers = true;
     static constexpr const char* kClassName = "ElementEditPrivilegeManager";
+    static constexpr const char* kInterfaceName = "IElementEditPrivilegeManager";
     static constexpr const char* kSourceFile =
         "ZavoSdk/Cache/CollaborationCache/ElementEditPrivilegeManager.cpp";
     static constexpr const wchar_t* kRefusedValueMessage = nullptr;
+    static constexpr Capabilities kCapabilities = {.fillingBatchGet = true, .lockGroups = true};
 };
 
 /// A class's expectations hold values of its kind, and name a refused-value warning exactly
@@ -91,29 +109,26 @@ template <> struct CacheExpectations<ElementEditPrivilegeManager>
 template <class Class>
 inline constexpr bool kExpectationsAgree =
     std::is_same_v<std::remove_cv_t<decltype(CacheExpectations<Class>::kNotFound)>,
-                   typename DescriptionOf<Class>::Value> &&
+                   typename kinds::DescriptionOf<Class>::Value> &&
     (CacheExpectations<Class>::kRefusedValueMessage !=
      nullptr) == CacheExpectations<Class>::kRefusedValue.has_value();
 
-static_assert(kExpectationsAgree<ElementOwnerManager> &&
-              kExpectationsAgree<ElementOccupantManager> &&
-              kExpectationsAgree<ElementVersionManager> &&
-              kExpectationsAgree<ElementEditPrivilegeManager>);
+static_assert([]<class... Classes>(kinds::TypeList<Classes...>)
+              { return (kExpectationsAgree<Classes> && ...); }(CacheClasses{}));
 
-/// The class types of the cache classes other than `Class`, for QueryObject.
-template <class Class> std::array<const char*, 3> OtherClassTypes()
+/// Returns the class types of the cache classes other than `Class`, for QueryObject.
+template <class Class> std::array<const char*, kinds::kCount<CacheClasses> - 1> OtherClassTypes()
 {
-    std::array<const char*, 3> others{};
+    std::array<const char*, kinds::kCount<CacheClasses> - 1> others{};
     std::size_t count = 0;
-    for (const char* classType :
-         {ElementOwnerManager::ClassType(), ElementOccupantManager::ClassType(),
-          ElementVersionManager::ClassType(), ElementEditPrivilegeManager::ClassType()})
-    {
-        if (std::string_view(classType) != Class::ClassType())
+    kinds::ForEachType<CacheClasses>(
+        [&]<class Other>(std::type_identity<Other>)
         {
-            others.at(count++) = classType;
-        }
-    }
+            if (std::string_view(Other::ClassType()) != Class::ClassType())
+            {
+                others.at(count++) = Other::ClassType();
+            }
+        });
     return others;
 }
 

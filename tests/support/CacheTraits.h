@@ -16,6 +16,7 @@
 namespace zavo::testing
 {
 
+/// Returns the element ids of `values`, in order.
 inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
 {
     std::vector<ElementId> ids;
@@ -27,23 +28,24 @@ inline std::vector<ElementId> Ids(std::initializer_list<std::int64_t> values)
     return ids;
 }
 
-/// Where a class's sample values start, so that two kinds' samples differ.
-template <class Class> inline constexpr int kSampleBase = 0;
-template <> inline constexpr int kSampleBase<ElementOwnerManager> = 100;
-template <> inline constexpr int kSampleBase<ElementOccupantManager> = 200;
-template <> inline constexpr int kSampleBase<ElementVersionManager> = 3;
+/// Where a class's sample values start, so that two kinds' samples differ: 100 apart, in the
+/// order of the list of kinds.
+template <class Class>
+inline constexpr int kSampleBase = 100 *
+                                   (static_cast<int>(kinds::kIndexOf<Class, CacheClasses>) + 1);
 
 /// The class's description and what the tests expect of it, and the test data every suite
 /// draws on.
 template <class CacheClass>
-struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
+struct CacheTraits : kinds::DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
 {
     using Cache = CacheClass;
-    using Description = DescriptionOf<CacheClass>;
+    using Description = kinds::DescriptionOf<CacheClass>;
     using typename Description::Interface;
     using typename Description::Value;
 
-    /// Storable values, each different from its neighbours and from the not-found value.
+    /// Returns storable values, each different from its neighbours and from the not-found
+    /// value.
     static Value Sample(int index)
     {
         if constexpr (std::is_same_v<Value, bool>)
@@ -52,11 +54,11 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
         }
         else
         {
-            return static_cast<Value>(kSampleBase<CacheClass> + index);
+            return static_cast<Value>(kSampleBase<CacheClass>) + index;
         }
     }
 
-    /// The batch Get of the class, as a map of element to answer.
+    /// Runs the batch Get of the class, as a map of element to answer.
     static ElementMap<Value> BatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
         if constexpr (Description::kReturningBatchGet)
@@ -71,7 +73,7 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
         }
     }
 
-    /// Every batch Get form the class has, by name, each as a map of element to answer.
+    /// Runs every batch Get form the class has, by name, each as a map of element to answer.
     static std::vector<std::pair<const char*, ElementMap<Value>>>
     EveryBatchGet(const Interface& cache, const std::vector<ElementId>& ids)
     {
@@ -110,8 +112,8 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
         }
     }
 
-    /// Everything the cache holds, comparable with ==: the values, and the lock groups where
-    /// the kind has them.
+    /// Returns everything the cache holds, comparable with ==: the values, and the lock groups
+    /// where the kind has them.
     static auto Snapshot(const Cache& cache)
     {
         if constexpr (Description::kLockGroups)
@@ -129,7 +131,7 @@ struct CacheTraits : DescriptionOf<CacheClass>, CacheExpectations<CacheClass>
 namespace detail
 {
 template <class List> struct TraitsTypes;
-template <class... Classes> struct TraitsTypes<TypeList<Classes...>>
+template <class... Classes> struct TraitsTypes<kinds::TypeList<Classes...>>
 {
     using type = ::testing::Types<CacheTraits<Classes>...>;
 };
@@ -146,22 +148,22 @@ template <class Class> struct WithoutMoveMembers
 };
 template <class Class> struct WithReverseLookup
 {
-    static constexpr bool value = DescriptionOf<Class>::kReverseLookup;
+    static constexpr bool value = kinds::DescriptionOf<Class>::kReverseLookup;
 };
 template <class Class> struct WithReturningBatchGet
 {
-    static constexpr bool value = DescriptionOf<Class>::kReturningBatchGet;
+    static constexpr bool value = kinds::DescriptionOf<Class>::kReturningBatchGet;
 };
 template <class Class> struct WithFillingBatchGet
 {
-    static constexpr bool value = DescriptionOf<Class>::kFillingBatchGet;
+    static constexpr bool value = kinds::DescriptionOf<Class>::kFillingBatchGet;
 };
 } // namespace detail
 
 /// The traits of the cache classes that `Predicate<Class>::value` selects, as the type list
 /// of a typed suite.
 template <template <class> class Predicate>
-using CachesWhere = typename detail::TraitsTypes<TypesWhere<Predicate, CacheClasses>>::type;
+using CachesWhere = typename detail::TraitsTypes<kinds::TypesWhere<Predicate, CacheClasses>>::type;
 
 /// The typed suites' lists, each derived from the descriptions.
 using AllCaches = CachesWhere<detail::AnyClass>;
@@ -170,11 +172,6 @@ using CopyOnlyCaches = CachesWhere<detail::WithoutMoveMembers>;
 using ReverseLookupCaches = CachesWhere<detail::WithReverseLookup>;
 using ReturningBatchGetCaches = CachesWhere<detail::WithReturningBatchGet>;
 using FillingBatchGetCaches = CachesWhere<detail::WithFillingBatchGet>;
-
-using OwnerTraits = CacheTraits<ElementOwnerManager>;
-using OccupantTraits = CacheTraits<ElementOccupantManager>;
-using VersionTraits = CacheTraits<ElementVersionManager>;
-using EditPrivilegeTraits = CacheTraits<ElementEditPrivilegeManager>;
 
 /// Wraps a cache class and counts the calls that reach its single-element operations
 /// through their virtual slots, keeps the ids they were given in call order, and runs

@@ -1,6 +1,7 @@
 #include "CollaborationCache/ElementEditPrivilegeManager.h"
 
 #include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
@@ -23,7 +24,10 @@ struct EditPrivilegePolicy
 };
 } // namespace
 
-ElementEditPrivilegeManager::ElementEditPrivilegeManager() = default;
+ElementEditPrivilegeManager::ElementEditPrivilegeManager()
+{
+    detail::RecordClassVirtualTable(*this);
+}
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager(const ElementEditPrivilegeManager& other) =
     default;
@@ -35,7 +39,10 @@ ElementEditPrivilegeManager::operator=(const ElementEditPrivilegeManager& other)
                                    &ElementEditPrivilegeManager::m_lockGroups);
 }
 
-ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other)
+ElementEditPrivilegeManager::ElementEditPrivilegeManager(
+    ElementEditPrivilegeManager&&
+        other) noexcept(std::conjunction_v<std::is_nothrow_move_constructible<ElementMap<bool>>,
+                                           std::is_nothrow_move_constructible<ElementLockGroupMap>>)
     : IElementEditPrivilegeManager(std::move(other)), m_privileges(std::move(other.m_privileges)),
       m_lockGroups(std::move(other.m_lockGroups))
 {
@@ -45,7 +52,7 @@ ElementEditPrivilegeManager::ElementEditPrivilegeManager(ElementEditPrivilegeMan
 }
 
 ElementEditPrivilegeManager&
-ElementEditPrivilegeManager::operator=(ElementEditPrivilegeManager&& other)
+ElementEditPrivilegeManager::operator=(ElementEditPrivilegeManager&& other) noexcept(false)
 {
     return detail::MoveAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
                                    &ElementEditPrivilegeManager::m_lockGroups);

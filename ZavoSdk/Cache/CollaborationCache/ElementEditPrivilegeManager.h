@@ -12,6 +12,7 @@
 #include "zavo/IElementEditPrivilegeManager.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace zavo
@@ -28,10 +29,15 @@ public:
     ElementEditPrivilegeManager();
     ElementEditPrivilegeManager(const ElementEditPrivilegeManager& other);
     ElementEditPrivilegeManager& operator=(const ElementEditPrivilegeManager& other);
-    // Not noexcept: a standard library may allocate when it moves a map (MSVC's does), and
-    // an allocation failure passes to the caller.
-    ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other);
-    ElementEditPrivilegeManager& operator=(ElementEditPrivilegeManager&& other);
+    /// Takes the source's entries. Throws only where moving the table and lock groups may: a
+    /// standard library may allocate when it moves a map (MSVC's does), and an allocation failure
+    /// then passes to the caller; the interface's move constructor is noexcept.
+    ElementEditPrivilegeManager(ElementEditPrivilegeManager&& other) noexcept(
+        std::conjunction_v<std::is_nothrow_move_constructible<ElementMap<bool>>,
+                           std::is_nothrow_move_constructible<ElementLockGroupMap>>);
+    /// Takes the source's entries in place of this cache's. May throw: it assigns the platform
+    /// base with WeakReferenceable::operator=, which is not noexcept.
+    ElementEditPrivilegeManager& operator=(ElementEditPrivilegeManager&& other) noexcept(false);
     ~ElementEditPrivilegeManager() override;
 
     /// Returns this object for ClassType(); the interface answers every other class type.

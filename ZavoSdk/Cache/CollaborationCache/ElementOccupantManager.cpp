@@ -1,6 +1,7 @@
 #include "CollaborationCache/ElementOccupantManager.h"
 
 #include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
@@ -23,7 +24,10 @@ struct OccupantPolicy
 };
 } // namespace
 
-ElementOccupantManager::ElementOccupantManager() = default;
+ElementOccupantManager::ElementOccupantManager()
+{
+    detail::RecordClassVirtualTable(*this);
+}
 
 ElementOccupantManager::ElementOccupantManager(const ElementOccupantManager& other) = default;
 
@@ -32,14 +36,16 @@ ElementOccupantManager& ElementOccupantManager::operator=(const ElementOccupantM
     return detail::CopyAssignCache(*this, other, &ElementOccupantManager::m_occupants);
 }
 
-ElementOccupantManager::ElementOccupantManager(ElementOccupantManager&& other)
+ElementOccupantManager::ElementOccupantManager(ElementOccupantManager&& other) noexcept(
+    std::is_nothrow_move_constructible_v<ElementMap<long long>>)
     : IElementOccupantManager(std::move(other)), m_occupants(std::move(other.m_occupants))
 {
     // The base part took nothing of the maps; the source is left empty, like a new cache.
     other.m_occupants.clear(); // NOLINT(bugprone-use-after-move)
 }
 
-ElementOccupantManager& ElementOccupantManager::operator=(ElementOccupantManager&& other)
+ElementOccupantManager&
+ElementOccupantManager::operator=(ElementOccupantManager&& other) noexcept(false)
 {
     return detail::MoveAssignCache(*this, other, &ElementOccupantManager::m_occupants);
 }

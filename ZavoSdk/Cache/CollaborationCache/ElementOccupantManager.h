@@ -11,6 +11,7 @@
 #include "zavo/ElementIdHash.h"
 #include "zavo/IElementOccupantManager.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace zavo
@@ -27,10 +28,14 @@ public:
     ElementOccupantManager();
     ElementOccupantManager(const ElementOccupantManager& other);
     ElementOccupantManager& operator=(const ElementOccupantManager& other);
-    // Not noexcept: a standard library may allocate when it moves a map (MSVC's does), and
-    // an allocation failure passes to the caller.
-    ElementOccupantManager(ElementOccupantManager&& other);
-    ElementOccupantManager& operator=(ElementOccupantManager&& other);
+    /// Takes the source's entries. Throws only where moving the table may: a standard
+    /// library may allocate when it moves a map (MSVC's does), and an allocation failure then
+    /// passes to the caller; the interface's move constructor is noexcept.
+    ElementOccupantManager(ElementOccupantManager&& other) noexcept(
+        std::is_nothrow_move_constructible_v<ElementMap<long long>>);
+    /// Takes the source's entries in place of this cache's. May throw: it assigns the platform
+    /// base with WeakReferenceable::operator=, which is not noexcept.
+    ElementOccupantManager& operator=(ElementOccupantManager&& other) noexcept(false);
     ~ElementOccupantManager() override;
 
     /// Returns this object for ClassType(); the interface answers every other class type.

@@ -1,6 +1,7 @@
 #include "CollaborationCache/ElementOwnerManager.h"
 
 #include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
@@ -23,7 +24,10 @@ struct OwnerPolicy
 };
 } // namespace
 
-ElementOwnerManager::ElementOwnerManager() = default;
+ElementOwnerManager::ElementOwnerManager()
+{
+    detail::RecordClassVirtualTable(*this);
+}
 
 ElementOwnerManager::ElementOwnerManager(const ElementOwnerManager& other) = default;
 

@@ -1,6 +1,7 @@
 #include "CollaborationCache/ElementVersionManager.h"
 
 #include "CollaborationCache/internal/CacheClassIdentity.h"
+#include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
 
@@ -23,7 +24,10 @@ struct VersionPolicy
 };
 } // namespace
 
-ElementVersionManager::ElementVersionManager() = default;
+ElementVersionManager::ElementVersionManager()
+{
+    detail::RecordClassVirtualTable(*this);
+}
 
 ElementVersionManager::ElementVersionManager(const ElementVersionManager& other) = default;
 

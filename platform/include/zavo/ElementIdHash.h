@@ -32,9 +32,9 @@ struct ElementIdHash
     /// The prime to the fourth power, modulo 2^64.
     static constexpr std::uint64_t kPrimeToTheFourth = kPrime * kPrime * kPrime * kPrime;
 
+    /// Returns the FNV-1a hash of the id's value, as above; the same in every process.
     // noexcept keeps libstdc++ from storing a hash code in every node (see "Decisions" in
     // docs/performance.md).
-    /// Returns the FNV-1a hash of the id's value, as above; the same in every process.
     constexpr std::size_t operator()(const ElementId& id) const noexcept
     {
         const auto bits = static_cast<std::uint64_t>(id.AsInt64());

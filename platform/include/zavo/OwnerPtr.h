@@ -57,8 +57,8 @@ public:
 
     void ReleaseObject() override
     {
-        // The shared static deleter is touched by many threads at once; it holds no object,
-        // so this never writes to it.
+        // A host may call this on the shared static deleter from many threads at once; it
+        // holds no object, so this never writes to it.
         if (m_object != nullptr)
         {
             m_object = nullptr;
@@ -208,8 +208,6 @@ private:
         m_deleter = source.m_deleter;
         source.m_object = nullptr;
         source.m_deleter = GetSharedStaticDeleter();
-        source.m_deleter->ReleaseObject();
-        source.m_deleter->DestroySelf();
     }
 
     void Destroy() noexcept

@@ -7,9 +7,8 @@
 namespace zavo::detail
 {
 
-// The interned class-type text of an interface, kept in `slot` from the first call on. `slot`
-// is a constant-initialised static: usable at any time, from any thread, with no thread-safe
-// guard and nothing to destroy; threads racing on the first call store the same address.
+// The interned class-type text of an interface, kept in `slot` from the first call on, as the
+// module's InternClassType keeps a cache's (whose comment says why the two stay apart).
 inline const char* InternInterfaceType(std::atomic<const char*>& slot, const char* name)
 {
     const char* interned = slot.load(std::memory_order_acquire);

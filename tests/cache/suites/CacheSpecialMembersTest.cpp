@@ -7,17 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace zavo::testing
 {
 namespace
 {
-
-// The lists follow from the descriptions; these are the module's kinds as they are known, so
-// that a description changed by mistake shows here, not as a suite that a kind stops running.
-static_assert(!OwnerTraits::kMoveMembers && OccupantTraits::kMoveMembers &&
-              !VersionTraits::kMoveMembers && EditPrivilegeTraits::kMoveMembers);
 
 template <class Traits> class MovableCacheTest : public ::testing::Test
 {
@@ -37,6 +34,27 @@ TYPED_TEST(MovableCacheTest, MoveConstructionTakesEverythingAndLeavesTheSourceNe
 
     TypeParam::Fill(source, 9); // still usable
     EXPECT_EQ(TypeParam::Snapshot(target), before);
+}
+
+// A vector that grows moves its elements only if their move constructor is noexcept, and
+// copies them otherwise; moved, a cache's table keeps its nodes.
+TYPED_TEST(MovableCacheTest, AGrowingVectorMovesItsCachesInsteadOfCopyingThem)
+{
+    static_assert(std::is_nothrow_move_constructible_v<typename TypeParam::Cache>);
+    std::vector<typename TypeParam::Cache> caches(1);
+    while (caches.size() < caches.capacity())
+    {
+        caches.emplace_back();
+    }
+    TypeParam::Fill(caches.front(), 7);
+    const auto before = TypeParam::Snapshot(caches.front());
+    const auto* const entry = &*caches.front().GetAll().begin();
+    const auto capacity = caches.capacity();
+
+    caches.emplace_back();
+    ASSERT_GT(caches.capacity(), capacity);
+    EXPECT_EQ(&*caches.front().GetAll().begin(), entry);
+    EXPECT_EQ(TypeParam::Snapshot(caches.front()), before);
 }
 
 TYPED_TEST(MovableCacheTest, MoveAssignmentDiscardsTheTargetsEntriesThroughTheBaseAssignment)

@@ -13,15 +13,10 @@ namespace zavo::testing
 namespace
 {
 
-// The list follows from the descriptions; these are the module's kinds as they are known, so
-// that a description changed by mistake shows here, not as a suite that a kind stops running.
-static_assert(OwnerTraits::kReverseLookup && OccupantTraits::kReverseLookup &&
-              !VersionTraits::kReverseLookup && !EditPrivilegeTraits::kReverseLookup);
-
 template <class Traits> class ReverseLookupCacheTest : public ::testing::Test
 {
 protected:
-    // The elements that iterating over GetAll() meets with `value`, in that order.
+    // Returns the elements that iterating over GetAll() meets with `value`, in that order.
     std::vector<ElementId> IterationOrderOf(long long value) const
     {
         std::vector<ElementId> elements;

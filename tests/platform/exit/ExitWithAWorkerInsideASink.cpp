@@ -1,7 +1,7 @@
 // Exits, by returning from main or by ExitProcess (argument "exit-process"), while a thread
 // is inside the warning sink a DLL holds. Exits with status 0; a sink wait that waited for
 // the ended thread would hang here instead.
-#include <windows.h>
+#include "Win32Api.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // the DLL, whose sink is then destroyed with the worker's call still recorded as under way.
 #include "zavo/DebugMessageMgr.h"
 
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace
 {

@@ -11,7 +11,10 @@ namespace zavo::detail
 /// in `slot` from the first call on. `slot` is a constant-initialised static, never one with a
 /// dynamic initialiser: that needs a thread-safe guard, and a guard makes a static C++ runtime
 /// take a TLS slot and two handles that a Windows DLL never gives back, at each load. Threads
-/// that race on the first call each intern the same text and store the same address.
+/// that race on the first call each intern the same text and store the same address. The
+/// platform stand-in's interfaces intern their own types with the same steps
+/// (`InternInterfaceType`), but the real platform's libraries export no such helper, so the
+/// module builds against none and keeps this one.
 inline const char* InternClassType(std::atomic<const char*>& slot, const char* name)
 {
     const char* interned = slot.load(std::memory_order_acquire);

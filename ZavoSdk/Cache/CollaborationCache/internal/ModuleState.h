@@ -25,10 +25,7 @@ TextTable* ExistingTextRegistryTable() noexcept;
 /// Returns the registry's table, made when there is none; throws std::bad_alloc, changing nothing,
 /// when it cannot be made. Under TextRegistryLock().
 TextTable& TextRegistryTable();
-} // namespace detail
 
-namespace detail
-{
 /// Returns the module's one component, the one that InitializeAddin registers.
 CollaborationCacheComponent& TheComponent() noexcept;
 } // namespace detail
