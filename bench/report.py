@@ -86,6 +86,18 @@ MEMORY = "memory_per_entry."
 CREATE = "create_and_destroy."
 TIME_PLOT_TWIN = "context."
 
+# The debug-warning cases, each beside its baseline run: the bare call of the sink (no target),
+# or the same 12 threads with no other live threads, which the run with 300 other live threads
+# that have warned may cost at most 1.5 times, so that a warning's cost does not depend on how
+# many threads the process has or has had.
+WARNINGS = {
+    "warning.reported_to_a_sink": ("bare", None),
+    "warning.reported_to_a_sink.from_4_threads": ("bare", None),
+    "warning.reported_to_a_sink.from_16_threads": ("bare", None),
+    "warning.reported_to_a_sink.from_12_threads.after_300_live_threads": ("alone", 1.5),
+}
+WARNING_THREADS = re.compile(r"\.from_(\d+)_threads")
+
 # Shown for context, with no target, first and in this order; every other family of the run
 # that no other table or plot reports follows them.
 CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
@@ -383,6 +395,29 @@ def context_families(rows, reported):
     run = families_in(rows)
     return ([f for f in CONTEXT if f in run]
             + [f for f in run if f not in CONTEXT and f not in reported])
+
+
+def warning_table(rows):
+    """The table of the warning cases, and the families whose target this run missed."""
+    lines = ["| case | threads | ns per warning, module | baseline | ns, baseline | ratio "
+             "| target | |",
+             "|---|---:|---:|---|---:|---:|---|---|"]
+    missed = []
+    for family, (baseline, limit) in WARNINGS.items():
+        bench = rows.get((family, 0, 0))
+        if bench is None:
+            continue
+        threads = WARNING_THREADS.search(family)
+        ratio = bench.get("module/" + baseline)
+        result = verdict(ratio, "<=", limit) if limit is not None else ""
+        if result not in ("", "met"):
+            missed.append(family)
+        lines.append("| `%s` | %s | %.1f | %s | %.1f | %s | %s | %s |"
+                     % (family, threads[1] if threads else 1, bench["module_ns"], baseline,
+                        bench[baseline + "_ns"], fmt(ratio, 2),
+                        "-" if limit is None else "module/%s <= %.1f" % (baseline, limit),
+                        result))
+    return lines, missed
 
 
 def context_table(rows, families):
@@ -761,8 +796,18 @@ def main():
     text += ["", "![ratio against table size](performance-ratios.svg)", ""]
     text += ["## Memory per entry", ""] + memory_table(rows)
     text += ["", "## Create operations", ""] + create_table(rows)
+    warnings, warnings_missed = warning_table(rows)
+    text += ["", "## Debug warnings", "",
+             "A warning reported to an installed sink through the debug-message manager "
+             "(*module*), which keeps each call in its list while it is inside the sink so that "
+             "a replacement can wait for it, from 1, 4 and 16 threads at once beside *bare*: the "
+             "same warning built and handed to a sink directly; and from 12 threads while 300 "
+             "other live threads have warned beside *alone*: the same 12 threads with no others. "
+             "The threads start and end inside each timed block, in both runs alike; in a run "
+             "pinned to one processor they take turns, so that the rows show what each warning "
+             "does, not how threads on several processors contend for it.", ""] + warnings
     run = families_in(rows)
-    reported = (set(TARGETS)
+    reported = (set(TARGETS) | set(WARNINGS)
                 | {f for f in run if f.startswith((MEMORY, CREATE))}
                 | {f for f in run if f.startswith(TIME_PLOT_TWIN)
                    and f[len(TIME_PLOT_TWIN):] in run})
@@ -777,7 +822,7 @@ def main():
     text += ["", "## Time per operation", "",
              "![time per operation against table size](performance-times.svg)", ""]
     missed = [family for family, results in summary.items()
-              if any(result != "met" for _, _, result in results)]
+              if any(result != "met" for _, _, result in results)] + warnings_missed
     text += ["## Missed targets", "",
              "Which targets this run missed is the run's; why is written by hand in "
              "`bench/report.py`, from callgrind counts and runs apart from this one made on "

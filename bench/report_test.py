@@ -130,6 +130,25 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(gap["one entry fewer"], ["**1.300**", "**1.250**"])
         self.assertEqual(gap["as many entries"], ["1.010", "-"])
 
+    def test_the_warning_cases_have_a_row_each_and_only_the_one_after_live_threads_a_target(self):
+        def warning_case(family, baseline, ratio):
+            return result(family + "/manual_time",
+                          {"module/" + baseline: ratio, "module_ns": 150.0,
+                           baseline + "_ns": 100.0})
+        after = "warning.reported_to_a_sink.from_12_threads.after_300_live_threads"
+        for ratio, expected in ((1.49, "met"), (1.51, "**missed**")):
+            _, text = self.run_report([[
+                warning_case("warning.reported_to_a_sink.from_16_threads", "bare", 3.0),
+                warning_case(after, "alone", ratio),
+            ]])
+            rows = self.sections(text)["Debug warnings"]
+            self.assertEqual(rows["`warning.reported_to_a_sink.from_16_threads`"],
+                             ["16", "150.0", "bare", "100.0", "3.00", "-", ""])
+            self.assertEqual(rows["`%s`" % after],
+                             ["12", "150.0", "alone", "100.0", "%.2f" % ratio,
+                              "module/alone <= 1.5", expected])
+            self.assertEqual("- `%s`:" % after in text, expected != "met")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -64,6 +64,8 @@ protected:
 ZAVO_END_INLINE_VTABLES
 
 /// The process's debug-message manager: one per process, neither copyable nor assignable.
+/// Neither ShowDebugWarn nor InstallSink may be called from a signal handler: a warning
+/// allocates, and both take a lock that the interrupted thread may hold.
 class ZAVO_DEVSERVICES_EXPORT DebugMessageMgr
 {
 public:
@@ -84,7 +86,8 @@ public:
     /// returns without waiting (waiting there could deadlock), and the replaced sink must then
     /// outlive the calls still under way in it. The wait holds off the thread's cancellation
     /// (pthread_cancel) until it ends, and waits for nothing once the system has ended the
-    /// process's other threads (Windows, as it detaches the DLLs at process exit).
+    /// process's other threads (Windows, as it detaches the DLLs at process exit). In the
+    /// child of a fork() it waits for none of the calls of the parent's other threads.
     ///
     /// What follows from the wait: never replace or destroy a sink (a
     /// ScopedDebugWarningSink) while holding a lock that the sink may take, which a thread

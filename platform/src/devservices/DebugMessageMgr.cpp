@@ -2,14 +2,13 @@
 
 #include "ProcessThreads.h"
 
-#include <array>
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <thread>
+#include <new>
+#include <utility>
 
 namespace zavo
 {
@@ -17,213 +16,90 @@ namespace zavo
 namespace
 {
 
-// Who is inside which sink, so that InstallSink can tell when the calls under way in the sink
-// it replaced have left it. Each thread that warns writes only a record of its own (a slot
-// per sink it is inside at once), which no other thread writes, so that warnings from many
-// threads share no cache line; a replacing thread reads every record. A thread beyond the
-// records, or inside more sinks at once than its record holds, goes through one list under a
-// mutex instead. All of it is constant-initialised and destroyed by nothing, so that a
-// warning reported while the process's static objects are made or destroyed still finds it.
+// The calls under way in installed sinks, in one list under one mutex: a replacement
+// exchanges the sink under the mutex, so that the calls in the replaced sink then are exactly
+// those in the list with that sink and a number no higher than the last one given, and waits
+// until none of them is left. Everything here is constant-initialised and destroyed by
+// nothing, so that a warning reported while the process's static objects are made or
+// destroyed still finds it (only the fork handlers are registered at load); nothing is kept
+// per thread.
 
-/// One sink a thread is inside, with its calls in it nested `depth` deep.
-struct InsideSink
-{
-    std::atomic<IDebugWarningSink*> sink{nullptr};
-    /// Which entry of its thread into a sink this is: tells a replacing thread that the call
-    /// it saw has left, even when the slot holds the same sink again.
-    std::atomic<std::uint64_t> entry{0};
-    std::size_t depth = 0; // its thread's only
-};
-
-constexpr std::size_t kSinksPerThread = 4;
-constexpr std::size_t kRecords = 256;
-
-/// The sinks one thread is inside; on a cache line of its own.
-struct alignas(64) ThreadRecord
-{
-    std::atomic<bool> taken{false};
-    std::uint64_t entries = 0; // its thread's only
-    std::array<InsideSink, kSinksPerThread> inside{};
-};
-
-std::array<ThreadRecord, kRecords> g_records{};
-/// Records ever taken: those a replacing thread reads.
-std::atomic<std::size_t> g_recordsInUse{0};
-
-std::atomic<IDebugWarningSink*> g_sink{nullptr};
-
-/// One call into a sink that no thread record holds, on its thread's stack while it lasts.
-struct SharedCall
+/// One call into an installed sink, on its thread's stack while it lasts.
+struct Call
 {
     IDebugWarningSink* sink;
     std::uint64_t number;
-    SharedCall* previous;
-    SharedCall* next;
+    detail::ThreadName thread;
+    Call* previous;
+    Call* next;
 };
 
 std::mutex g_mutex;
-SharedCall* g_sharedCalls = nullptr;    // guarded by g_mutex
-std::uint64_t g_sharedCallsEntered = 0; // guarded by g_mutex
+IDebugWarningSink* g_sink = nullptr;   // guarded by g_mutex; null: the standard-error sink
+Call* g_calls = nullptr;               // guarded by g_mutex
+std::uint64_t g_callsEntered = 0;      // guarded by g_mutex
+std::size_t g_replacementsWaiting = 0; // guarded by g_mutex
 
-/// The calling thread's record, taken at its first call into a sink; null: none was free,
-/// or the thread's record has been given back as the thread ends.
-thread_local ThreadRecord* t_record = nullptr;
-thread_local bool t_recordTried = false;
-/// The calls into sinks under way on this thread, at every nesting level.
-thread_local std::size_t t_callsInside = 0;
+/// Where replacements wait for calls to leave: made by the first that waits, never destroyed,
+/// and forgotten in a fork child, where the parent's waiters do not exist.
+alignas(std::condition_variable) unsigned char g_callLeftStorage[sizeof(std::condition_variable)];
+std::condition_variable* g_callLeft = nullptr; // guarded by g_mutex
 
-/// Gives the thread's record back when the thread ends.
-class RecordReturn
-{
-public:
-    RecordReturn() = default;
-    RecordReturn(const RecordReturn&) = delete;
-    RecordReturn& operator=(const RecordReturn&) = delete;
-    ~RecordReturn()
-    {
-        if (t_record != nullptr)
-        {
-            t_record->taken.store(false, std::memory_order_release);
-            t_record = nullptr;
-        }
-    }
-    void Arm() noexcept {}
-};
-
-thread_local RecordReturn t_recordReturn;
-
-ThreadRecord* ThreadsRecord() noexcept
-{
-    if (!t_recordTried)
-    {
-        t_recordTried = true;
-        for (ThreadRecord& record : g_records)
-        {
-            bool expected = false;
-            if (record.taken.compare_exchange_strong(expected, true, std::memory_order_acquire))
-            {
-                // Read up to the last record ever taken.
-                const auto index = static_cast<std::size_t>(&record - g_records.data());
-                std::size_t inUse = g_recordsInUse.load();
-                while (inUse <= index && !g_recordsInUse.compare_exchange_weak(inUse, index + 1))
-                {
-                }
-                t_record = &record;
-                t_recordReturn.Arm();
-                break;
-            }
-        }
-    }
-    return t_record;
-}
-
-/// Enters the installed sink for its lifetime: the sink is installed when the entry is
-/// visible to a replacing thread, which then waits for it; null sink: the standard-error
-/// one, which is never replaced away from under a call and needs no entry.
+/// Enters the installed sink for its lifetime; null sink: the standard-error one, which no
+/// replacement waits for.
 class EnteredSink
 {
 public:
     EnteredSink()
     {
-        for (;;)
+        const std::lock_guard lock(g_mutex);
+        m_call.sink = g_sink;
+        if (m_call.sink == nullptr)
         {
-            m_sink = g_sink.load();
-            if (m_sink == nullptr)
-            {
-                return;
-            }
-            Enter();
-            // A replacing thread exchanges the sink, then reads the entries; this thread
-            // writes its entry, then reads the sink: one of the two sees the other.
-            if (g_sink.load() == m_sink)
-            {
-                ++t_callsInside;
-                return;
-            }
-            Leave();
+            return;
         }
+        m_call.number = ++g_callsEntered;
+        m_call.thread = detail::CurrentThread();
+        m_call.next = g_calls;
+        if (g_calls != nullptr)
+        {
+            g_calls->previous = &m_call;
+        }
+        g_calls = &m_call;
     }
     EnteredSink(const EnteredSink&) = delete;
     EnteredSink& operator=(const EnteredSink&) = delete;
     ~EnteredSink()
     {
-        if (m_sink != nullptr)
+        if (m_call.sink == nullptr)
         {
-            --t_callsInside;
-            Leave();
-        }
-    }
-
-    IDebugWarningSink* Sink() const noexcept { return m_sink; }
-
-private:
-    void Enter()
-    {
-        if (ThreadRecord* record = ThreadsRecord())
-        {
-            InsideSink* free = nullptr;
-            for (InsideSink& inside : record->inside)
-            {
-                if (inside.depth != 0 && inside.sink.load(std::memory_order_relaxed) == m_sink)
-                {
-                    ++inside.depth;
-                    m_inside = &inside;
-                    return;
-                }
-                if (inside.depth == 0 && free == nullptr)
-                {
-                    free = &inside;
-                }
-            }
-            if (free != nullptr)
-            {
-                free->entry.store(++record->entries);
-                free->sink.store(m_sink);
-                free->depth = 1;
-                m_inside = free;
-                return;
-            }
-        }
-        const std::lock_guard lock(g_mutex);
-        m_shared = SharedCall{m_sink, ++g_sharedCallsEntered, nullptr, g_sharedCalls};
-        if (g_sharedCalls != nullptr)
-        {
-            g_sharedCalls->previous = &m_shared;
-        }
-        g_sharedCalls = &m_shared;
-    }
-
-    void Leave()
-    {
-        if (m_inside != nullptr)
-        {
-            if (--m_inside->depth == 0)
-            {
-                m_inside->sink.store(nullptr, std::memory_order_release);
-            }
-            m_inside = nullptr;
             return;
         }
         const std::lock_guard lock(g_mutex);
-        (m_shared.previous != nullptr ? m_shared.previous->next : g_sharedCalls) = m_shared.next;
-        if (m_shared.next != nullptr)
+        (m_call.previous != nullptr ? m_call.previous->next : g_calls) = m_call.next;
+        if (m_call.next != nullptr)
         {
-            m_shared.next->previous = m_shared.previous;
+            m_call.next->previous = m_call.previous;
+        }
+        if (g_replacementsWaiting != 0)
+        {
+            g_callLeft->notify_all();
         }
     }
 
-    IDebugWarningSink* m_sink = nullptr;
-    InsideSink* m_inside = nullptr;
-    SharedCall m_shared{nullptr, 0, nullptr, nullptr};
+    IDebugWarningSink* Sink() const noexcept { return m_call.sink; }
+
+private:
+    Call m_call{};
 };
 
-/// Returns whether a call into `sink` numbered `number` or lower is in the shared list. Under
-/// g_mutex.
-bool SharedCallUnderWay(const IDebugWarningSink* sink, std::uint64_t number) noexcept
+/// Returns whether the calling thread is inside a sink. Under g_mutex.
+bool CallingThreadIsInsideASink() noexcept
 {
-    for (const SharedCall* call = g_sharedCalls; call != nullptr; call = call->next)
+    const detail::ThreadName self = detail::CurrentThread();
+    for (const Call* call = g_calls; call != nullptr; call = call->next)
     {
-        if (call->sink == sink && call->number <= number)
+        if (call->thread == self)
         {
             return true;
         }
@@ -231,66 +107,52 @@ bool SharedCallUnderWay(const IDebugWarningSink* sink, std::uint64_t number) noe
     return false;
 }
 
-/// Waits until the calls into `replaced` under way on other threads when it was replaced
-/// have left it; calls that enter it later (another thread put it back) are not waited for.
-void WaitForCallsInside(const IDebugWarningSink* replaced) noexcept
+/// Returns whether a call into `sink` numbered `last` or lower is under way. Under g_mutex.
+bool CallUnderWay(const IDebugWarningSink* sink, std::uint64_t last) noexcept
 {
-    if (detail::OtherThreadsHaveEnded())
+    for (const Call* call = g_calls; call != nullptr; call = call->next)
     {
-        return;
-    }
-    // sleep_for is a cancellation point, and a cancellation unwinding out of this noexcept
-    // wait would end the process.
-    const detail::CancellationHeldOff cancellationHeldOff;
-    struct Seen
-    {
-        const InsideSink* inside;
-        std::uint64_t entry;
-    };
-    std::array<Seen, kRecords * kSinksPerThread> seen{};
-    std::size_t seenCount = 0;
-    const std::size_t records = g_recordsInUse.load();
-    for (std::size_t index = 0; index < records; ++index)
-    {
-        if (&g_records[index] == t_record)
+        if (call->sink == sink && call->number <= last)
         {
-            continue; // the calling thread's own calls are never waited for
-        }
-        for (const InsideSink& inside : g_records[index].inside)
-        {
-            if (inside.sink.load() == replaced)
-            {
-                seen[seenCount++] = Seen{&inside, inside.entry.load()};
-            }
+            return true;
         }
     }
-    std::uint64_t sharedEntered = 0;
-    {
-        const std::lock_guard lock(g_mutex);
-        sharedEntered = g_sharedCallsEntered;
-    }
-    std::size_t waitingFor = 0;
-    for (;;)
-    {
-        while (waitingFor < seenCount &&
-               (seen[waitingFor].inside->sink.load() != replaced ||
-                seen[waitingFor].inside->entry.load() != seen[waitingFor].entry))
-        {
-            ++waitingFor;
-        }
-        bool sharedUnderWay = false;
-        if (waitingFor == seenCount)
-        {
-            const std::lock_guard lock(g_mutex);
-            sharedUnderWay = SharedCallUnderWay(replaced, sharedEntered);
-        }
-        if ((waitingFor == seenCount && !sharedUnderWay) || detail::OtherThreadsHaveEnded())
-        {
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
+    return false;
 }
+
+void LockBeforeFork()
+{
+    g_mutex.lock();
+}
+
+void UnlockInParent()
+{
+    g_mutex.unlock();
+}
+
+/// Only the forking thread lives in the child: the calls and the waits of the others are
+/// forgotten, so that a replacement there waits for none of them.
+void ForgetOtherThreadsInChild()
+{
+    const detail::ThreadName self = detail::CurrentThread();
+    Call* kept = nullptr;
+    for (Call* call = g_calls; call != nullptr; call = call->next)
+    {
+        if (call->thread == self)
+        {
+            call->previous = kept;
+            (kept != nullptr ? kept->next : g_calls) = call;
+            kept = call;
+        }
+    }
+    (kept != nullptr ? kept->next : g_calls) = nullptr;
+    g_replacementsWaiting = 0;
+    g_callLeft = nullptr;
+    g_mutex.unlock();
+}
+
+[[maybe_unused]] const bool g_forkHandled =
+    (detail::RunAroundFork(&LockBeforeFork, &UnlockInParent, &ForgetOtherThreadsInChild), true);
 
 void WriteToStandardError(const DebugWarning& warning)
 {
@@ -323,14 +185,31 @@ void DebugMessageMgr::ShowDebugWarn(const std::string& file, int line, const std
 
 IDebugWarningSink* DebugMessageMgr::InstallSink(IDebugWarningSink* sink) noexcept
 {
-    IDebugWarningSink* const replaced = g_sink.exchange(sink);
+    if (detail::OtherThreadsHaveEnded())
+    {
+        // No other thread is left to race with, and the mutex may still be held by one that
+        // the system ended.
+        return std::exchange(g_sink, sink);
+    }
+    std::unique_lock lock(g_mutex);
+    IDebugWarningSink* const replaced = std::exchange(g_sink, sink);
     // From inside a sink's callback this thread cannot wait for the others: one of them may
     // be inside a callback waiting for it in turn.
-    if (replaced == nullptr || replaced == sink || t_callsInside != 0)
+    if (replaced == sink || CallingThreadIsInsideASink())
     {
         return replaced;
     }
-    WaitForCallsInside(replaced);
+    const std::uint64_t last = g_callsEntered;
+    // The wait is a cancellation point, and a cancellation unwinding out of this noexcept
+    // function would end the process.
+    const detail::CancellationHeldOff cancellationHeldOff;
+    if (g_callLeft == nullptr)
+    {
+        g_callLeft = ::new (static_cast<void*>(g_callLeftStorage)) std::condition_variable;
+    }
+    ++g_replacementsWaiting;
+    g_callLeft->wait(lock, [replaced, last] { return !CallUnderWay(replaced, last); });
+    --g_replacementsWaiting;
     return replaced;
 }
 

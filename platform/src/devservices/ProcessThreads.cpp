@@ -48,4 +48,24 @@ bool OtherThreadsHaveEnded() noexcept
 #endif
 }
 
+ThreadName CurrentThread() noexcept
+{
+#if defined(_WIN32)
+    return GetCurrentThreadId();
+#else
+    return std::this_thread::get_id();
+#endif
+}
+
+void RunAroundFork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept
+{
+#if !defined(_WIN32)
+    pthread_atfork(prepare, parent, child);
+#else
+    (void)prepare;
+    (void)parent;
+    (void)child;
+#endif
+}
+
 } // namespace zavo::detail
