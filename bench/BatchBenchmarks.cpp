@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace zavo::bench
 {
@@ -186,19 +187,29 @@ enum class AtLargeBatch
     Yes
 };
 
-/// Registers a family as AddFamily does, with the batch cases' minimum time when the run sets
-/// one, also at the run's large size when `atLarge` says so.
+/// The least table size whose blocks take tens of milliseconds and more, too few rounds in
+/// the run's own minimum time.
+constexpr std::int64_t kLongBlocks = 100000;
+
+/// AddFamily, with the batch cases' minimum time when the run sets one for the tables from
+/// kLongBlocks entries up; a block of a smaller table takes microseconds, and the run's own
+/// minimum time gives it thousands of rounds. Also at the run's large size when `atLarge` says
+/// so.
 void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase make,
                     AtLargeBatch atLarge = AtLargeBatch::No)
 {
-    SuiteSizes covered = sizes;
+    SuiteSizes shortBlocks = sizes;
+    SuiteSizes longBlocks = sizes;
+    std::erase_if(shortBlocks.sizes, [](std::int64_t size) { return size >= kLongBlocks; });
+    std::erase_if(longBlocks.sizes, [](std::int64_t size) { return size < kLongBlocks; });
     std::int64_t largest = sizes.largestBatch;
     if (atLarge == AtLargeBatch::Yes && sizes.largeBatch > largest)
     {
-        covered.sizes.push_back(sizes.largeBatch);
+        longBlocks.sizes.push_back(sizes.largeBatch);
         largest = sizes.largeBatch;
     }
-    auto* family = AddFamily(name, covered, largest, std::move(make));
+    AddFamily(name, shortBlocks, sizes.largestBatch, make);
+    auto* family = AddFamily(name, longBlocks, largest, std::move(make));
     if (family != nullptr && sizes.batchMinSeconds > 0)
     {
         family->MinTime(sizes.batchMinSeconds);

@@ -114,6 +114,7 @@ int main(int argc, char** argv)
     zavo::bench::RegisterHashLeverCases(sizes);
     zavo::bench::RegisterComponentCases();
     zavo::bench::RegisterReentryCases(sizes);
+    zavo::bench::RegisterLockGroupCases(sizes);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return zavo::bench::AnyCaseFailed() ? 1 : 0;

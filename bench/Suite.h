@@ -62,6 +62,7 @@ void RegisterCollidingIdCases(const SuiteSizes& sizes);
 void RegisterHashLeverCases(const SuiteSizes& sizes);
 void RegisterComponentCases();
 void RegisterReentryCases(const SuiteSizes& sizes);
+void RegisterLockGroupCases(const SuiteSizes& sizes);
 void RegisterMemoryCases(const SuiteSizes& sizes);
 
 } // namespace zavo::bench

@@ -4,7 +4,9 @@
 
 #include "Suite.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace zavo::bench
@@ -48,50 +50,66 @@ template <class Interface> PairedCase ReverseLookup(CacheTables<Interface>& tabl
               }}}};
 }
 
-/// What a copy assignment's target holds before each block.
-enum class Target
+/// What a copy assignment's target holds before each block: the source's entries with other
+/// owners, but for `missing` of them, left out evenly over the table; as many entries as the
+/// source keeps, after the first block, the source's own.
+struct Target
 {
-    EqualSize, // as many entries as the source (after the first block, the source's own)
-    HalfSize,  // every other entry of the source, with other owners
-    Empty
+    const char* name;
+    std::size_t (*missing)(std::size_t size);
+};
+
+/// The gap between the target and the source, from none to all of the source's entries.
+constexpr Target kTargets[] = {
+    {"onto_equal_size", [](std::size_t /*size*/) -> std::size_t { return 0; }},
+    {"onto_one_fewer", [](std::size_t /*size*/) -> std::size_t { return 1; }},
+    {"onto_a_thousandth_fewer", [](std::size_t size) { return size / 1000; }},
+    {"onto_a_hundredth_fewer", [](std::size_t size) { return size / 100; }},
+    {"onto_a_tenth_fewer", [](std::size_t size) { return size / 10; }},
+    {"onto_half_size", [](std::size_t size) { return size / 2; }},
+    {"onto_empty_cache", [](std::size_t size) { return size; }},
 };
 
 /// Times `target = source` for a cache and for a bare map of the same entries; the targets
-/// are made what `kind` says, untimed, before each block.
-PairedCase CopyAssignment(Workload& workload, Target kind)
+/// are made what `target` says, untimed, before each block.
+PairedCase CopyAssignment(Workload& workload, const Target& target)
 {
     auto source = std::make_shared<ElementOwnerManager>();
     source->Set(workload.OwnerMap());
+    const std::size_t missing = target.missing(workload.Size());
     ElementMap<long long> start;
-    if (kind == Target::EqualSize)
+    if (missing < workload.Size())
     {
-        start = workload.OtherOwnerMap();
-    }
-    else if (kind == Target::HalfSize)
-    {
+        const std::size_t step = missing == 0 ? 0 : workload.Size() / missing;
         std::size_t index = 0;
+        std::size_t left = 0;
         for (const auto& entry : workload.OtherOwnerMap())
         {
-            if (index++ % 2 == 0)
+            if (left < missing && index++ % step == 0)
             {
-                start.insert(entry);
+                ++left;
+                continue;
             }
+            start.insert(entry);
         }
     }
+    const bool reset = missing > 0;
     auto startCache = std::make_shared<ElementOwnerManager>();
     startCache->Set(start);
-    auto startMap = std::make_shared<ElementMap<long long>>(start);
+    // The bare run reads the very tables the module's does, and its target is copied as the
+    // module's is: a walk's time depends on where the nodes sit.
+    auto startMap = std::make_shared<ElementMap<long long>>(startCache->GetAll());
     auto cache = std::make_shared<ElementOwnerManager>(*startCache);
-    auto map = std::make_shared<ElementMap<long long>>(start);
-    const ElementMap<long long>& sourceMap = workload.OwnerMap();
+    auto map = std::make_shared<ElementMap<long long>>(startCache->GetAll());
+    const ElementMap<long long>& sourceMap = source->GetAll();
     return {static_cast<double>(workload.Size()),
             {{run::kModule,
-              [source, cache, startCache, kind]
+              [source, cache, startCache, reset]
               {
                   return TimeOnce(
                       [&]
                       {
-                          if (kind != Target::EqualSize)
+                          if (reset)
                           {
                               *cache = *startCache;
                           }
@@ -99,12 +117,12 @@ PairedCase CopyAssignment(Workload& workload, Target kind)
                       },
                       [&](Nothing) { Opaque(*cache) = Opaque(*source); }, NoCleanUp);
               }},
-             {run::kBare, [&sourceMap, map, startMap, kind]
+             {run::kBare, [source, &sourceMap, map, startMap, reset]
               {
                   return TimeOnce(
                       [&]
                       {
-                          if (kind != Target::EqualSize)
+                          if (reset)
                           {
                               *map = *startMap;
                           }
@@ -137,12 +155,11 @@ void RegisterWholeTableCases(const SuiteSizes& sizes)
                           });
             }
         });
-    AddFamily("copy_assignment.onto_equal_size", sizes, largest,
-              [](Workload& workload) { return CopyAssignment(workload, Target::EqualSize); });
-    AddFamily("copy_assignment.onto_half_size", sizes, largest,
-              [](Workload& workload) { return CopyAssignment(workload, Target::HalfSize); });
-    AddFamily("copy_assignment.onto_empty_cache", sizes, largest,
-              [](Workload& workload) { return CopyAssignment(workload, Target::Empty); });
+    for (const Target& target : kTargets)
+    {
+        AddFamily(std::string("copy_assignment.") + target.name, sizes, largest,
+                  [&target](Workload& workload) { return CopyAssignment(workload, target); });
+    }
 }
 
 } // namespace zavo::bench

@@ -42,6 +42,18 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "s
 # Family -> (counter, comparison, limit, what the limit is against). The counter is the
 # median of paired ratios that RunPaired reports; "<=" and "<" hold it to the limit.
 SINGLE = ("module/floor", "<=", 1.02, "ABI floor")
+COPY_ASSIGNMENT = ("module/bare", "<=", 1.20, "bare map assignment")
+# The owner cache's copy assignment over the gap between its target and its source, from
+# none to all of the source's entries: family suffix, what the target holds.
+COPY_ASSIGNMENT_GAPS = [
+    ("onto_equal_size", "as many entries"),
+    ("onto_one_fewer", "one entry fewer"),
+    ("onto_a_thousandth_fewer", "n/1000 fewer"),
+    ("onto_a_hundredth_fewer", "n/100 fewer"),
+    ("onto_a_tenth_fewer", "n/10 fewer"),
+    ("onto_half_size", "n/2 fewer"),
+    ("onto_empty_cache", "none"),
+]
 TARGETS = {
     "get.hit": SINGLE,
     "get.miss": SINGLE,
@@ -59,6 +71,10 @@ TARGETS = {
     "batch.get.filling.one_id_repeated.version_cache": ("module/bare", "<=", 1.05, "bare loop"),
     "reverse_lookup.owner_cache": ("module/bare", "<=", 1.02, "bare range-for"),
     "reverse_lookup.occupant_cache": ("module/bare", "<=", 1.02, "bare range-for"),
+    **{"copy_assignment." + gap: COPY_ASSIGNMENT for gap, _ in COPY_ASSIGNMENT_GAPS},
+    "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
+        "module/bare", "<=", 1.20, "bare assignment of both maps"),
+    "set_elements_lock.replacing_a_group": ("module/bare", "<=", 1.05, "bare insert_or_assign"),
 }
 # From a table size up, a lower limit for a family of TARGETS: where the batch loops overlap
 # their lookups, at tables larger than the processor's caches.
@@ -84,6 +100,11 @@ def limit_at(family, size):
 MEMORY_HEAP_LIMIT = 44.0
 # Allocations of one create operation with the destruction of its owning pointer.
 CREATE_ALLOCATIONS = 2.0
+# The families of the memory and create tables, by prefix; "context." families are drawn in the
+# time plot beside the family they are named after.
+MEMORY = "memory_per_entry."
+CREATE = "create_and_destroy."
+TIME_PLOT_TWIN = "context."
 
 # The debug-warning cases, each beside its baseline run: the bare call of the sink (no target),
 # or the same 12 threads with no other live threads, which the run with 300 other live threads
@@ -97,14 +118,15 @@ WARNINGS = {
 }
 WARNING_THREADS = re.compile(r"\.from_(\d+)_threads")
 
-# Shown for context, with no target.
+# Shown for context, with no target, first and in this order; every other family of the run
+# that no other table or plot reports follows them.
 CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
            "lever.noexcept.hit", "lever.noexcept.miss", "lever.fold.hit", "lever.fold.miss"]
 
 # Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
 # run of a case executing the same blocks); the report prints it for each missed family, in a
 # section that says it is written by hand and when it was measured.
-REASONS_MEASURED = "2026-12-24 and 2026-12-25"
+REASONS_MEASURED = "2026-12-24, 2026-12-25 and 2027-01-03"
 SINGLE_REASON = (
     "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
     "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
@@ -123,6 +145,14 @@ BATCH_GET_REASON = (
     "process or repetition to the next, while the module "
     "stays at 0.5-0.7 us: a miss is the bare loop in its fast state. What puts it there was "
     "not found."
+)
+PLACEHOLDER_REASON = (
+    "each missing node is a placeholder entry inserted into the target (a hash, a bucket, a "
+    "link: about 60 ns an entry at 100,000 entries), where the bare assignment allocates the "
+    "node at the end of its walk (about 10 ns): the cost grows with the gap, and is within "
+    "1.09 up to n/100 entries fewer. Measured on 2027-01-03, in this suite and in a program "
+    "apart (10,000 to 1,000,000 entries, 1.18-1.25 there). See \"Decisions\" for the limit "
+    "of the placeholders."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
@@ -164,6 +194,39 @@ REASONS = {
     ),
     "reverse_lookup.occupant_cache": (
         "as for `reverse_lookup.owner_cache`: the same instructions as the floor's walk."
+    ),
+    **{"copy_assignment." + gap: PLACEHOLDER_REASON for gap in (
+        "onto_one_fewer", "onto_a_thousandth_fewer", "onto_a_hundredth_fewer",
+        "onto_a_tenth_fewer")},
+    **{"copy_assignment." + gap: (
+        "not the code: the module makes the bare assignment itself (onto as many entries, the "
+        "map's own; onto none, a copy of the same cost); what is left moves from run to run.")
+       for gap in ("onto_equal_size", "onto_empty_cache")},
+    "copy_assignment.onto_half_size": (
+        "beyond half the target's entries missing the assignment copies the source apart and "
+        "swaps it in: it allocates every node where the bare assignment allocates half of them, "
+        "and frees the target's. Placeholders there measured worse (1.8-2.1 of the bare "
+        "assignment, a program apart, 10,000 to 1,000,000 entries, 2027-01-03), and a design "
+        "that reaches 1.20 at this gap was not found: every node the target lacks has to be "
+        "linked into it before the assignment, and a link costs more than the bare "
+        "assignment's allocation."
+    ),
+    "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
+        "the groups are copied apart and swapped in: a group's list and lock id allocate when "
+        "they are copied, so the map's own assignment, which destroys and copies them in each "
+        "reused node, could fail halfway. Tried in a program apart and not kept (2027-01-03): "
+        "every node taken out of the target with its node handle, given the source's lock id "
+        "and list by copy assignment where its buffers are large enough (the others copied apart "
+        "first) and put into a new table: 1.18 of the bare assignment at 10,000 groups, but 1.56 "
+        "against the copy's 1.45 at 1,000,000, where the walk that must check every node's "
+        "buffers before the first change waits on memory as long as the assignment itself."
+    ),
+    "set_elements_lock.replacing_a_group": (
+        "the call through the interface's slot, which the bare inlined `insert_or_assign` does "
+        "not make: the module's code is the ABI floor's (the tests of an empty lock id and an "
+        "empty list, then `insert_or_assign`), and module/floor measured 1.01-1.03 where "
+        "module/bare measured 1.04-1.09 at 1,000 and 100,000 groups (2027-01-03); at 1,000,000 "
+        "groups, where the lookup waits on memory, 1.00-1.01 of both."
     ),
 }
 
@@ -296,7 +359,7 @@ def memory_table(rows):
         "|---|---:|---:|---:|---:|---:|---|---|",
     ]
     for family in families_in(rows):
-        if not family.startswith("memory_per_entry.") or family.endswith("other_containers"):
+        if not family.startswith(MEMORY) or family.endswith("other_containers"):
             continue
         for size in sizes_of(rows, family):
             bench = rows[(family, size, 0)]
@@ -325,7 +388,7 @@ def create_table(rows):
     lines = ["| operation | ns, module | ns, bare map | allocations | target | |",
              "|---|---:|---:|---:|---|---|"]
     for family in families_in(rows):
-        if not family.startswith("create_and_destroy."):
+        if not family.startswith(CREATE):
             continue
         bench = rows[(family, 0, 0)]
         allocations = bench["module_allocs"]
@@ -334,6 +397,29 @@ def create_table(rows):
                         CREATE_ALLOCATIONS, "met" if allocations == CREATE_ALLOCATIONS
                         else "**missed**"))
     return lines
+
+
+def compared(bench, kind):
+    """What a context row compares: the two counters of nanoseconds, the ratio and the words
+    of its ids column; None for a case with no ratio of the module's."""
+    ids = "-" if kind is None else ("scattered" if kind else "dense")
+    if "colliding_ns" in bench:
+        return "colliding_ns", "distinct_ns", "colliding/distinct", "one bucket vs distinct"
+    if "alternative_ns" in bench:
+        return "module_ns", "alternative_ns", "module/alternative", ids + ", vs the other choice"
+    ratios = sorted(name for name in bench if name.startswith("module/"))
+    if not ratios:
+        return None
+    ratio = "module/floor" if "module/floor" in ratios else ratios[0]
+    baseline = ratio[len("module/"):]
+    return "module_ns", baseline + "_ns", ratio, "%s, vs %s" % (ids, baseline)
+
+
+def context_families(rows, reported):
+    """CONTEXT's families of the run, then every other family of the run not in `reported`."""
+    run = families_in(rows)
+    return ([f for f in CONTEXT if f in run]
+            + [f for f in run if f not in CONTEXT and f not in reported])
 
 
 def warning_table(rows):
@@ -359,28 +445,77 @@ def warning_table(rows):
     return lines, missed
 
 
-def context_table(rows):
+def context_table(rows, families):
     lines = ["| case | n | ids | module ns/op | baseline ns/op | ratio |",
              "|---|---:|---|---:|---:|---:|"]
-    for family in CONTEXT:
+    for family in families:
         for size in sizes_of(rows, family):
             for kind in (0, 1):
                 bench = rows.get((family, size, kind))
                 if bench is None:
                     continue
-                if "colliding_ns" in bench:
-                    first, second, ratio = "colliding_ns", "distinct_ns", "colliding/distinct"
-                    ids = "one bucket vs distinct"
-                elif "alternative_ns" in bench:
-                    first, second, ratio = "module_ns", "alternative_ns", "module/alternative"
-                    ids = ("scattered" if kind else "dense") + ", vs the other choice"
-                else:
-                    first, second, ratio = "module_ns", "floor_ns", "module/floor"
-                    ids = ("scattered" if kind else "dense") + ", vs floor"
+                counters = compared(bench, kind if size else None)
+                if counters is None:
+                    continue
+                first, second, ratio, ids = counters
                 lines.append("| `%s` | %s | %s | %.1f | %.1f | %.2f |"
-                             % (family, size_text(size), ids, bench[first], bench[second],
-                                bench[ratio]))
+                             % (family, size_text(size) if size else "-", ids, bench[first],
+                                bench[second], bench[ratio]))
     return lines
+
+
+def worst_point(rows, family, counter):
+    """The highest `counter` of the family over its sizes and id kinds: (value, size, kind),
+    or None."""
+    points = [(bench[counter], size, kind) for (f, size, kind), bench in rows.items()
+              if f == family and bench.get(counter) is not None]
+    return max(points) if points else None
+
+
+def where(size, kind):
+    return "%s, %s" % (size_text(size), "scattered" if kind else "dense") if size else "-"
+
+
+def worst_table(rows, context):
+    """Each curve's worst point: every family with a target, then every context family."""
+    lines = ["| operation | worst | at n, ids | against | |", "|---|---:|---|---|---|"]
+    for family, (counter, comparison, limit, against) in TARGETS.items():
+        worst = worst_point(rows, family, counter)
+        if worst is not None:
+            lines.append("| `%s` | %s %s | %s | %s %s %.2f | %s |"
+                         % (family, counter, fmt(worst[0]), where(worst[1], worst[2]),
+                            against, comparison, limit, verdict(worst[0], comparison, limit)))
+    for family in context:
+        bench = next(b for (f, _, _), b in rows.items() if f == family)
+        counters = compared(bench, 0)
+        worst = counters and worst_point(rows, family, counters[2])
+        if worst:
+            lines.append("| `%s` | %s %s | %s | context | |"
+                         % (family, counters[2], fmt(worst[0]), where(worst[1], worst[2])))
+    return lines
+
+
+def gap_table(rows):
+    """The copy assignment's curve over the gap: the worse of the two id kinds at each size."""
+    families = ["copy_assignment." + gap for gap, _ in COPY_ASSIGNMENT_GAPS]
+    sizes = sorted({s for family in families for s in sizes_of(rows, family)})
+    if not sizes:
+        return []
+    counter, comparison, limit, _ = COPY_ASSIGNMENT
+    lines = ["| the target holds | %s |" % " | ".join(size_text(s) for s in sizes),
+             "|---|%s" % ("---:|" * len(sizes))]
+    for (gap, words), family in zip(COPY_ASSIGNMENT_GAPS, families):
+        cells = []
+        for size in sizes:
+            both = [value(rows, family, size, kind, counter) for kind in (0, 1)]
+            present = [v for v in both if v is not None]
+            worst = max(present) if present else None
+            cells.append(fmt(worst) if verdict(worst, comparison, limit) != "**missed**"
+                         else "**%s**" % fmt(worst))
+        lines.append("| %s | %s |" % (words, " | ".join(cells)))
+    return ["The owner cache's copy assignment against the bare map's, by what the target holds "
+            "before it (the source holds n entries): %s, the worse of dense and scattered ids; "
+            "bold above the target of %.2f." % (counter, limit), ""] + lines
 
 
 def size_axis(axis, sizes):
@@ -421,8 +556,10 @@ def plot_ratios(rows, path):
          [f for f in TARGETS if f.startswith("batch.")]),
         ("reverse lookup: module / bare range-for", "module/bare",
          [f for f in TARGETS if f.startswith("reverse_lookup.")]),
+        ("copy assignment, lock groups: module / bare", "module/bare",
+         [f for f in TARGETS if f.startswith(("copy_assignment.", "set_elements_lock."))]),
     ]
-    figure, axes = plt.subplots(1, len(groups), figsize=(15, 4.8), sharey=False)
+    figure, axes = plt.subplots(1, len(groups), figsize=(20, 4.8), sharey=False)
     colours = plt.get_cmap("tab10")
     for axis, (title, counter, families) in zip(axes, groups):
         sizes = sorted({s for family in families for s in sizes_of(rows, family)})
@@ -452,9 +589,9 @@ def plot_times(rows, path):
 
     def ns(family, size, kind, run):
         own = value(rows, family, size, kind, run + "_ns")
-        return value(rows, "context." + family, size, kind, run + "_ns") if own is None else own
+        return value(rows, TIME_PLOT_TWIN + family, size, kind, run + "_ns") if own is None else own
 
-    families = [f for f in families_in(rows) if not f.startswith("context.")
+    families = [f for f in families_in(rows) if not f.startswith(TIME_PLOT_TWIN)
                 and any(ns(f, s, 0, "std_hash") is not None for s in sizes_of(rows, f))]
     if not families:
         return
@@ -498,9 +635,9 @@ def readme_summary(rows, summary):
     single_results = [r for f in single for _, _, r in summary[f]]
     reverse = [f for f in TARGETS if f.startswith("reverse_lookup.")]
     heap = sorted({"%.2f" % rows[key]["module_heap_B"] for key in rows
-                   if key[0].startswith("memory_per_entry.") and "module_heap_B" in rows[key]})
+                   if key[0].startswith(MEMORY) and "module_heap_B" in rows[key]})
     creates = sorted({"%.0f" % rows[key]["module_allocs"] for key in rows
-                      if key[0].startswith("create_and_destroy.")})
+                      if key[0].startswith(CREATE)})
     missed = ["`%s` (worst %s)" % (f, fmt(max(w for _, w, r in results if r != "met"), 2))
               for f, results in summary.items()
               if f not in single and any(r != "met" for _, _, r in results)]
@@ -517,7 +654,7 @@ def readme_summary(rows, summary):
         % (span(ratios(rows, ["batch.set.into_empty_cache"], "module/bare")),
            span(ratios(rows, reverse, "module/bare")),
            " or ".join(heap) or "-", " or ".join(creates) or "-"),
-        "- Batch targets missed: %s." % (", ".join(missed) if missed else "none"),
+        "- Other targets missed: %s." % (", ".join(missed) if missed else "none"),
         "- Every row, the plots and the measured reason of each miss: "
         "[docs/performance.md](docs/performance.md).",
     ]
@@ -589,6 +726,21 @@ DECISIONS = [
      "0.91 at 16,000: hence the two thresholds. The batch `Set` of a map stays one entry at a "
      "time (see its row under Missed targets when it misses). An object of a derived class gets "
      "each id through its slot in turn, with no window."),
+    ("Copy assignment onto a table short of at most half its own entries goes through "
+     "placeholders (`AssignAllOrNothing`, `internal/CacheSpecialMembers.h`)",
+     "Entries on negative ids make up the nodes the target lacks, so that the map's own "
+     "assignment reuses every node and cannot fail halfway; each costs an insertion into the "
+     "target where the bare assignment's missing node costs an allocation. From one entry fewer "
+     "to n/100 fewer the assignment measured 0.99-1.09 of the bare one, n/10 fewer 1.02-1.50 "
+     "(`copy_assignment.onto_*`); at n/2 fewer placeholders measured 1.8-2.1 in a program apart "
+     "(10,000 to 1,000,000 entries) and the copy made apart 1.34-1.8, which is kept beyond "
+     "that limit. The placeholders go in with the target's load factor raised until the "
+     "assignment takes the source's: a rehash of the target on the way walked all its nodes "
+     "(n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without). The "
+     "element tables' assignments are compiled once, in `CacheSpecialMembers.cpp`: compiled in "
+     "each cache's source, the placeholders' lookups made GCC call the table's lookup out of "
+     "line from the single `Get` (`get.hit` 1.10-1.24 of the floor in the full run of "
+     "2027-01-03), where it had inlined it."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "
@@ -625,8 +777,17 @@ def main():
 
     summary = collections.defaultdict(list)
     targets = target_table(rows, summary)
-    repetitions = next((b.get("repetitions") for b in rows.values() if b.get("repetitions")), 1)
     processes = max(b.get("processes", 1) for b in rows.values())
+    # How many repetitions in how many processes each family's figures are the medians of.
+    shapes = collections.Counter()
+    for family in families_in(rows):
+        bench = next(b for (f, _, _), b in rows.items() if f == family)
+        shapes[(bench.get("repetitions", 1), bench.get("processes", 1))] += 1
+    medians = "; ".join(
+        "%d families: %d repetition%s %s" % (
+            count, repeated, "" if repeated == 1 else "s",
+            "in one process" if processes_of == 1 else "in each of %d processes" % processes_of)
+        for (repeated, processes_of), count in sorted(shapes.items()))
     text = [
         "# Performance",
         "",
@@ -639,15 +800,15 @@ def main():
         "",
         "- machine: %s" % arguments.machine,
         "- command: `%s`" % arguments.command,
-        "- %s repetitions, each benchmark's repetitions interleaved at random with the others'; "
-        "the figures are the medians over the repetitions" % repetitions,
+        "- each benchmark's repetitions interleaved at random with the others' in its process; "
+        "the figures are the medians over the repetitions and the processes (%s)" % medians,
         "- date: %s" % context.get("date", "?"),
     ]
     if processes > 1:
         text.append(
             "- the batch families ran in %d processes of their own, one after the other, each "
             "building its own tables, since where the heap puts them moves their ratios: their "
-            "figures and verdicts are the medians over the processes of each process's median, "
+            "figures and verdicts are the medians over the processes of each process's figure, "
             "the column *over the processes* gives the lowest and highest of those (of the "
             "target's ratio), and the bars of the ratio plot show the same" % processes)
     if arguments.note:
@@ -697,7 +858,19 @@ def main():
              "The threads start and end inside each timed block, in both runs alike; in a run "
              "pinned to one processor they take turns, so that the rows show what each warning "
              "does, not how threads on several processors contend for it.", ""] + warnings
-    text += ["", "## Context, no target", ""] + context_table(rows)
+    run = families_in(rows)
+    reported = (set(TARGETS) | set(WARNINGS)
+                | {f for f in run if f.startswith((MEMORY, CREATE))}
+                | {f for f in run if f.startswith(TIME_PLOT_TWIN)
+                   and f[len(TIME_PLOT_TWIN):] in run})
+    context = context_families(rows, reported)
+    text += ["", "## Context, no target", ""] + context_table(rows, context)
+    text += ["", "## The worst point of each curve", "",
+             "Each family's highest ratio over its sizes and id kinds.", ""]
+    text += worst_table(rows, context)
+    gaps = gap_table(rows)
+    if gaps:
+        text += ["", "## Copy assignment over the gap", ""] + gaps
     text += ["", "## Time per operation", "",
              "![time per operation against table size](performance-times.svg)", ""]
     missed = [family for family, results in summary.items()

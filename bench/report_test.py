@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """bench/report.py on results made up for it: a batch case that three processes ran is given
 as the median over them, with their lowest and highest beside it, and its verdict is the
-median's; a case that one process ran is given as it is.
+median's; a case that one process ran is given as it is; a family that no table of its own
+reports is in the context table; each curve's worst point is given.
 
     bench/report_test.py
 """
@@ -50,8 +51,27 @@ class ReportTest(unittest.TestCase):
                             "--command", "c"], check=True)
             with open(os.path.join(output, "performance.md"), encoding="utf-8") as stream:
                 text = stream.read()
-        return {line.split("|")[1].strip(): [cell.strip() for cell in line.split("|")[2:-1]]
-                for line in text.splitlines() if line.startswith("| `")}, text
+        return self.sections(text)["Targets"], text
+
+    @staticmethod
+    def sections(text):
+        """Each section's table rows that name a case: section title -> {first cell: the
+        other cells}."""
+        sections = {}
+        title = None
+        for line in text.splitlines():
+            if line.startswith("## "):
+                title = line[3:]
+                sections[title] = {}
+            elif line.startswith("| ") and title is not None:
+                cells = [cell.strip() for cell in line.split("|")[1:-1]]
+                sections[title][cells[0]] = cells[1:]
+        return sections
+
+    def report_of(self, benchmarks):
+        """The sections of the report on one process's `benchmarks`."""
+        _, text = self.run_report([benchmarks])
+        return self.sections(text)
 
     def test_a_batch_case_of_three_processes_is_their_median_with_their_spread(self):
         # Alone, the second process would miss the target (1.200 > 1.05), and so would the
@@ -81,6 +101,35 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(batch[2], "1.060 / 0.990")
         self.assertEqual(batch[5], "**missed**")
 
+    def test_a_family_without_a_table_of_its_own_is_in_the_context_table(self):
+        made_up = result("made.up/size:1000/scattered:1/manual_time",
+                         {"module/other": 1.5, "module_ns": 3.0, "other_ns": 2.0})
+        sections = self.report_of([single_case(0, 0.99), made_up])
+        self.assertEqual(sections["Context, no target"]["`made.up`"],
+                         ["1,000", "scattered, vs other", "3.0", "2.0", "1.50"])
+        self.assertEqual(sections["The worst point of each curve"]["`made.up`"],
+                         ["module/other 1.500", "1,000, scattered", "context", ""])
+        self.assertNotIn("`get.hit`", sections["Context, no target"])
+
+    def test_each_curve_gives_its_worst_point(self):
+        def copy_case(gap, size, scattered, ratio):
+            return result("copy_assignment.%s/size:%d/scattered:%d/manual_time"
+                          % (gap, size, scattered),
+                          {"module/bare": ratio, "module_ns": 10.0, "bare_ns": 10.0})
+        sections = self.report_of([
+            copy_case("onto_one_fewer", 1000, 0, 1.10), copy_case("onto_one_fewer", 1000, 1, 1.30),
+            copy_case("onto_one_fewer", 100000, 0, 1.25), copy_case("onto_one_fewer", 100000, 1, 1.0),
+            copy_case("onto_equal_size", 1000, 0, 0.99), copy_case("onto_equal_size", 1000, 1, 1.01),
+        ])
+        worst = sections["The worst point of each curve"]
+        self.assertEqual(worst["`copy_assignment.onto_one_fewer`"],
+                         ["module/bare 1.300", "1,000, scattered",
+                          "bare map assignment <= 1.20", "**missed**"])
+        self.assertEqual(worst["`copy_assignment.onto_equal_size`"][0], "module/bare 1.010")
+        gap = sections["Copy assignment over the gap"]
+        self.assertEqual(gap["one entry fewer"], ["**1.300**", "**1.250**"])
+        self.assertEqual(gap["as many entries"], ["1.010", "-"])
+
     def test_the_warning_cases_have_a_row_each_and_only_the_one_after_live_threads_a_target(self):
         def warning_case(family, baseline, ratio):
             return result(family + "/manual_time",
@@ -88,10 +137,11 @@ class ReportTest(unittest.TestCase):
                            baseline + "_ns": 100.0})
         after = "warning.reported_to_a_sink.from_12_threads.after_300_live_threads"
         for ratio, expected in ((1.49, "met"), (1.51, "**missed**")):
-            rows, text = self.run_report([[
+            _, text = self.run_report([[
                 warning_case("warning.reported_to_a_sink.from_16_threads", "bare", 3.0),
                 warning_case(after, "alone", ratio),
             ]])
+            rows = self.sections(text)["Debug warnings"]
             self.assertEqual(rows["`warning.reported_to_a_sink.from_16_threads`"],
                              ["16", "150.0", "bare", "100.0", "3.00", "-", ""])
             self.assertEqual(rows["`%s`" % after],

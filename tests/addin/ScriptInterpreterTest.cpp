@@ -124,7 +124,10 @@ TEST_F(ScriptInterpreterTest, EveryCacheIsDestroyedWhenAScriptStopsAtAFault)
     kinds::ForEachType<kinds::Kinds>(
         [&]<class Kind>(std::type_identity<Kind>)
         {
-            const std::string name = "c" + std::to_string(lines / 3);
+            // Appended, not "c" + to_string(...): mingw g++ 12 at -O2 warns of an overlapping
+            // copy in that operator+ (-Wrestrict), a false positive that -Werror makes fatal.
+            std::string name(1, 'c');
+            name += std::to_string(lines / 3);
             text += "create " + std::string(Kind::kKindName) + " " + name + "\n";
             text +=
                 "set " + name + " 1 " +

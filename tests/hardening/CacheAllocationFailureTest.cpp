@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -271,39 +273,99 @@ TYPED_TEST(CacheAllocationFailureTest, CopyConstructionLeavesTheSourceAndBuildsN
     EXPECT_GT(RunAtEveryFailurePoint(this->Name("copy constructor"), [] { return Case{}; }), 0U);
 }
 
+/// How a copy assignment's target was made, beside its number of entries.
+enum class TargetHistory
+{
+    Filled,
+    // Filled with three times as many, then cut down: its bucket array is larger than the
+    // source's.
+    CutDown,
+    // Holding, through the table a host may change, the negative id above the lowest, and
+    // two entries short of the source: the assignment meets it as the second id it would add.
+    HoldingNegativeIds,
+};
+
 // A failed copy assignment leaves the target as it was, its flags and lock groups together,
 // whether the target has fewer entries than the source (the assignment cannot reuse every
-// node), as many, more, or none.
+// node: one fewer, a few fewer, most of them fewer), as many, more, or none; with buckets
+// of its own size or of a larger table; and when it already holds the negative ids the
+// assignment would first add as nodes to reuse.
 TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFails)
 {
     using Snapshot = decltype(TypeParam::Snapshot(std::declval<typename TypeParam::Cache>()));
     struct Case
     {
         int targetElements;
+        TargetHistory history;
         typename TypeParam::Cache source = FilledCache<TypeParam>();
-        typename TypeParam::Cache target = FilledCache<TypeParam>(20, targetElements);
+        typename TypeParam::Cache target = Target(targetElements, history);
         const Snapshot sourceBefore = TypeParam::Snapshot(source);
         const Snapshot targetBefore = TypeParam::Snapshot(target);
+        const float loadFactorBefore = target.GetAll().max_load_factor();
 
+        static typename TypeParam::Cache Target(int elements, TargetHistory history)
+        {
+            constexpr int kFirst = 20;
+            if (history == TargetHistory::Filled)
+            {
+                return FilledCache<TypeParam>(kFirst, elements);
+            }
+            typename TypeParam::Cache cache = FilledCache<TypeParam>(kFirst, 3 * elements);
+            auto& table = cache.GetAll();
+            for (int element = kFirst + elements; element < kFirst + 3 * elements; ++element)
+            {
+                table.erase(ElementId(element));
+            }
+            if (history == TargetHistory::HoldingNegativeIds)
+            {
+                table.erase(ElementId(kFirst));
+                table.erase(ElementId(kFirst + 1));
+                table.emplace(ElementId(std::numeric_limits<std::int64_t>::min() + 1),
+                              ValueFor<TypeParam>(0));
+            }
+            return cache;
+        }
         void Run() { target = source; }
         void CheckAfterFailure()
         {
             EXPECT_EQ(TypeParam::Snapshot(source), sourceBefore);
             EXPECT_EQ(TypeParam::Snapshot(target), targetBefore) << targetElements;
+            EXPECT_EQ(target.GetAll().max_load_factor(), loadFactorBefore) << targetElements;
             ExpectUsable<TypeParam>(target);
         }
-        void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore); }
+        void CheckAfterSuccess()
+        {
+            EXPECT_EQ(TypeParam::Snapshot(target), sourceBefore);
+            EXPECT_EQ(target.GetAll().max_load_factor(), source.GetAll().max_load_factor());
+        }
     };
-    for (const int targetElements : {4, kFilledElements, 3 * kFilledElements, 0})
+    struct Shape
+    {
+        int targetElements;
+        TargetHistory history;
+        const char* name;
+    };
+    constexpr int kOneFewer = kFilledElements - 1;
+    for (const Shape shape :
+         {Shape{4, TargetHistory::Filled, ""}, Shape{20, TargetHistory::Filled, ""},
+          Shape{kOneFewer, TargetHistory::Filled, ""},
+          Shape{kFilledElements, TargetHistory::Filled, ""},
+          Shape{3 * kFilledElements, TargetHistory::Filled, ""},
+          Shape{0, TargetHistory::Filled, ""},
+          Shape{kOneFewer, TargetHistory::CutDown, ", cut down"},
+          Shape{kOneFewer, TargetHistory::HoldingNegativeIds, ", holding a negative id"}})
     {
         const std::uint64_t failurePoints = RunAtEveryFailurePoint(
-            this->Name("copy assignment onto ") + std::to_string(targetElements) + " entries",
-            [targetElements] { return Case{targetElements}; });
+            this->Name("copy assignment onto ") + std::to_string(shape.targetElements) +
+                " entries" + shape.name,
+            [shape] {
+                return Case{shape.targetElements, shape.history};
+            });
         // Onto as many entries or more the assignment may reuse every node and allocate
         // nothing; onto fewer it must allocate.
-        if (targetElements < kFilledElements)
+        if (shape.targetElements < kFilledElements)
         {
-            EXPECT_GT(failurePoints, 0U) << targetElements;
+            EXPECT_GT(failurePoints, 0U) << shape.targetElements;
         }
     }
 }
@@ -550,9 +612,8 @@ TYPED_TEST(MoveFailureTest, MovesLoseNothingWhenTheyFail)
 class LockGroupFailureTest : public CacheAllocationFailureTest<EditPrivilegeTraits>
 {
 protected:
-    /// What SetElementsLock may leave for `lockId` when it fails: the group it had before
-    /// (or none), or the new list; every other group and every flag as it was, and no
-    /// group with an empty list.
+    /// SetElementsLock is all or nothing: when it fails, every group and every flag is as it
+    /// was.
     struct SetLockCase
     {
         std::wstring lockId;
@@ -568,27 +629,8 @@ protected:
         }
         void CheckAfterFailure()
         {
+            EXPECT_EQ(cache.GetAllElementsLock(), groupsBefore);
             EXPECT_EQ(cache.GetAll(), flagsBefore);
-            ElementLockGroupMap others = cache.GetAllElementsLock();
-            const auto found = others.find(lockId);
-            const auto previous = groupsBefore.find(lockId);
-            if (found != others.end())
-            {
-                EXPECT_TRUE(found->second == elements ||
-                            (previous != groupsBefore.end() && found->second == previous->second));
-                others.erase(found);
-            }
-            else
-            {
-                EXPECT_EQ(previous, groupsBefore.end());
-            }
-            ElementLockGroupMap expectedOthers = groupsBefore;
-            expectedOthers.erase(lockId);
-            EXPECT_EQ(others, expectedOthers);
-            for (const auto& [id, group] : cache.GetAllElementsLock())
-            {
-                EXPECT_FALSE(group.empty());
-            }
         }
         void CheckAfterSuccess()
         {
@@ -600,20 +642,23 @@ protected:
     };
 };
 
-TEST_F(LockGroupFailureTest, SetElementsLockKeepsEitherTheOldOrTheNewGroup)
+TEST_F(LockGroupFailureTest, SetElementsLockLeavesTheGroupsAsTheyWereWhenItFails)
 {
     const std::vector<ElementId> list = Ids({40, 41, -2, 40, 43, 44, 45, 46, 47});
     const std::wstring newLock = L"a lock id too long for the string's own buffer";
-    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::SetElementsLock(new group)",
-                                     [&] {
-                                         return SetLockCase{newLock, list};
-                                     }),
-              0U);
-    EXPECT_GT(RunAtEveryFailurePoint("ElementEditPrivilegeManager::SetElementsLock(replaced group)",
-                                     [&] {
-                                         return SetLockCase{L"B", list};
-                                     }),
-              0U);
+    auto run =
+        [](const char* what, const std::wstring& lockId, const std::vector<ElementId>& elements)
+    {
+        return RunAtEveryFailurePoint(std::string("ElementEditPrivilegeManager::SetElementsLock(") +
+                                          what + ")",
+                                      [&] {
+                                          return SetLockCase{lockId, elements};
+                                      });
+    };
+    EXPECT_GT(run("new group", newLock, list), 0U);
+    EXPECT_GT(run("replaced by a longer list", L"B", list), 0U);
+    // A list no longer than the group's own takes its place in the group's buffer.
+    EXPECT_EQ(run("replaced by a list as long", L"B", Ids({7, 8, 9})), 0U);
 }
 
 TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListAsItWasWhenItFails)

@@ -129,9 +129,10 @@ void ElementEditPrivilegeManager::SetElementsLock(const std::wstring& lockId,
     {
         return;
     }
-    // Copy before touching the map, so that a failed copy leaves no group with an empty list.
-    std::vector<ElementId> group(elements);
-    m_lockGroups.insert_or_assign(lockId, std::move(group));
+    // All or nothing: an existing group's list is copy-assigned, which reuses its buffer when
+    // it is large enough and otherwise allocates the new one before it frees the old; a new
+    // group is one node, inserted whole or not at all.
+    m_lockGroups.insert_or_assign(lockId, elements);
 }
 
 void ElementEditPrivilegeManager::GetElementIdsByLockId(const std::wstring& lockId,

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "zavo/ElementIdHash.h"
 #include "zavo/WeakReferenceable.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -10,24 +14,112 @@
 namespace zavo::detail
 {
 
-/// Assigns `source` to `target`, leaving `target` as it was when an allocation fails. Onto a target
-/// with at least as many entries, of a type that copies without throwing, the map's own
-/// assignment: it reuses the target's nodes, so it allocates at most a bucket array, and that
-/// before it changes the target (the allocation tests check every failure point). Otherwise a
-/// copy made apart takes the target's place.
+/// The id of a table's first placeholder entry; the others follow it. Negative, so no cache
+/// stores it through its own operations (a host may, through GetAll()).
+inline constexpr std::int64_t kFirstPlaceholder = std::numeric_limits<std::int64_t>::min();
+
+template <class Map> void ErasePlaceholdersBefore(Map& target, std::int64_t end) noexcept
+{
+    for (std::int64_t id = kFirstPlaceholder; id != end; ++id)
+    {
+        target.erase(typename Map::key_type(id));
+    }
+}
+
+/// Adds entries on the placeholder ids, in order, until `target` holds `size` entries: nodes
+/// for the map's own assignment to reuse. Returns false, with `target` as it was, when one of
+/// those ids is stored already; when an allocation fails, the added entries are erased again.
+template <class Map> bool AddPlaceholders(Map& target, std::size_t size)
+{
+    std::int64_t next = kFirstPlaceholder;
+    try
+    {
+        for (; target.size() < size; ++next)
+        {
+            if (!target.try_emplace(typename Map::key_type(next)).second)
+            {
+                ErasePlaceholdersBefore(target, next);
+                return false;
+            }
+        }
+    }
+    catch (...)
+    {
+        ErasePlaceholdersBefore(target, next);
+        throw;
+    }
+    return true;
+}
+
+/// Assigns `source`, which holds more entries, to `target` by the map's own assignment once
+/// placeholders have made up the missing nodes: it reuses the target's nodes, so with as many
+/// as the source has entries it allocates at most a bucket array, and that before it changes
+/// the target (the allocation tests check every failure point). Returns false when a
+/// placeholder id is stored already, with the target's entries as they were and its load
+/// factor left for the caller's copy to replace; when an allocation fails, `target` is as it
+/// was and the failure passes on.
+template <class Map> bool AssignThroughPlaceholders(Map& target, const Map& source)
+{
+    const std::size_t missing = source.size() - target.size();
+    const float loadFactor = target.max_load_factor();
+    // The assignment takes the source's buckets and load factor; until then the placeholders
+    // go into the target's buckets as they are, without a rehash, which would walk every node
+    // for buckets that the assignment replaces.
+    target.max_load_factor(std::max(loadFactor, 2 * static_cast<float>(source.size()) /
+                                                    static_cast<float>(target.bucket_count())));
+    bool added = false;
+    try
+    {
+        added = AddPlaceholders(target, source.size());
+        if (added)
+        {
+            target = source;
+        }
+    }
+    catch (...)
+    {
+        if (added)
+        {
+            ErasePlaceholdersBefore(target, kFirstPlaceholder + static_cast<std::int64_t>(missing));
+        }
+        target.max_load_factor(loadFactor);
+        throw;
+    }
+    return added;
+}
+
+/// Assigns `source` to `target`, leaving `target` as it was when an allocation fails. For a
+/// type that copies without throwing, the map's own assignment, which reuses the target's
+/// nodes: directly onto a target with at least as many entries, and through placeholders onto
+/// one short of at most half its own entries. Onto one shorter than that, or for another type,
+/// a copy made apart takes the target's place (the limit is measured: "Decisions" in
+/// docs/performance.md).
 template <class Map> void AssignAllOrNothing(Map& target, const Map& source)
 {
     if constexpr (std::is_nothrow_copy_constructible_v<typename Map::value_type>)
     {
-        if (target.size() >= source.size())
+        const std::size_t held = target.size();
+        if (held >= source.size())
         {
             target = source;
+            return;
+        }
+        if (2 * (source.size() - held) <= held && AssignThroughPlaceholders(target, source))
+        {
             return;
         }
     }
     Map copy(source);
     target.swap(copy);
 }
+
+// The element tables' assignments are compiled once, in CacheSpecialMembers.cpp: compiled in
+// each cache's source, the placeholders' lookups changed how GCC inlined the cache's own
+// lookups there (the single Get called the table's lookup out of line; see "Decisions" in
+// docs/performance.md).
+extern template void AssignAllOrNothing(ElementMap<long long>&, const ElementMap<long long>&);
+extern template void AssignAllOrNothing(ElementMap<int>&, const ElementMap<int>&);
+extern template void AssignAllOrNothing(ElementMap<bool>&, const ElementMap<bool>&);
 
 template <class Cache, class... Others, std::size_t... Index>
 void SwapInCopies(Cache& target, std::tuple<Others...>& copies, std::index_sequence<Index...>,
