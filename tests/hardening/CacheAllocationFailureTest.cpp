@@ -289,8 +289,8 @@ enum class TargetHistory
 
 // A failed copy assignment leaves the target as it was, its flags and lock groups together,
 // whether the target has fewer entries than the source (the assignment cannot reuse every
-// node: one fewer, a few fewer, most of them fewer), as many, more, or none; with buckets
-// of its own size or of a larger table; and when it already holds the negative ids the
+// node: one fewer, a few fewer, about half or most of them fewer), as many, more, or none; with
+// buckets of its own size or of a larger table; and when it already holds the negative ids the
 // assignment would first add as nodes to reuse. The same onto a few fewer of a table large
 // enough that those ids go first into empty buckets only.
 TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFails)
@@ -353,8 +353,8 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
     constexpr int kOneFewer = kFilledElements - 1;
     constexpr int kLarge = static_cast<int>(zavo::detail::kEmptyBucketPlaceholdersFromEntries) + 8;
     for (const Shape shape :
-         {Shape{4, TargetHistory::Filled, ""}, Shape{20, TargetHistory::Filled, ""},
-          Shape{kOneFewer, TargetHistory::Filled, ""},
+         {Shape{4, TargetHistory::Filled, ""}, Shape{15, TargetHistory::Filled, ""},
+          Shape{20, TargetHistory::Filled, ""}, Shape{kOneFewer, TargetHistory::Filled, ""},
           Shape{kFilledElements, TargetHistory::Filled, ""},
           Shape{3 * kFilledElements, TargetHistory::Filled, ""},
           Shape{0, TargetHistory::Filled, ""},

@@ -125,12 +125,17 @@ template <class Map> void AssignThroughPlaceholders(Map& target, const Map& sour
     }
 }
 
+/// Onto a target of fewer than these many entries placeholders make up as many nodes as it
+/// holds; onto a larger one at most half as many: there the insertions wait on the memory, and
+/// beyond that gap the copy made apart costs less (see "Decisions" in docs/performance.md).
+inline constexpr std::size_t kPlaceholdersForAsManyBelowEntries = std::size_t{1} << 12U;
+
 /// Assigns `source` to `target`, leaving `target` as it was when an allocation fails. For a
 /// type that copies without throwing, the map's own assignment, which reuses the target's
 /// nodes: directly onto a target with at least as many entries, and through placeholders onto
-/// one short of at most half its own entries. Onto one shorter than that, or for another type,
-/// a copy made apart takes the target's place (the limit is measured: "Decisions" in
-/// docs/performance.md).
+/// one short of at most as many entries as it holds below kPlaceholdersForAsManyBelowEntries,
+/// at most half as many from there on. Onto one shorter than that, or for another type, a copy
+/// made apart takes the target's place.
 template <class Map> void AssignAllOrNothing(Map& target, const Map& source)
 {
     if constexpr (std::is_nothrow_copy_constructible_v<typename Map::value_type>)
@@ -141,7 +146,8 @@ template <class Map> void AssignAllOrNothing(Map& target, const Map& source)
             target = source;
             return;
         }
-        if (2 * (source.size() - held) <= held)
+        const std::size_t mostMissing = held < kPlaceholdersForAsManyBelowEntries ? held : held / 2;
+        if (source.size() - held <= mostMissing)
         {
             AssignThroughPlaceholders(target, source);
             return;
