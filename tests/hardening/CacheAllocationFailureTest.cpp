@@ -291,8 +291,8 @@ enum class TargetHistory
 // whether the target has fewer entries than the source (the assignment cannot reuse every
 // node: one fewer, a few fewer, about half or most of them fewer), as many, more, or none; with
 // buckets of its own size or of a larger table; and when it already holds the negative ids the
-// assignment would first add as nodes to reuse. The same onto a few fewer of a table large
-// enough that those ids go first into empty buckets only.
+// assignment would first add as nodes to reuse. The same onto 40 fewer of a table large
+// enough that those ids go first into empty buckets only, tried in full windows.
 TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFails)
 {
     using Snapshot = decltype(TypeParam::Snapshot(std::declval<typename TypeParam::Cache>()));
@@ -351,7 +351,7 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
         int sourceElements = kFilledElements;
     };
     constexpr int kOneFewer = kFilledElements - 1;
-    constexpr int kLarge = static_cast<int>(zavo::detail::kEmptyBucketPlaceholdersFromEntries) + 8;
+    constexpr int kLarge = static_cast<int>(zavo::detail::kEmptyBucketPlaceholdersFromEntries) + 48;
     for (const Shape shape :
          {Shape{4, TargetHistory::Filled, ""}, Shape{15, TargetHistory::Filled, ""},
           Shape{20, TargetHistory::Filled, ""}, Shape{kOneFewer, TargetHistory::Filled, ""},
@@ -360,8 +360,8 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
           Shape{0, TargetHistory::Filled, ""},
           Shape{kOneFewer, TargetHistory::CutDown, ", cut down"},
           Shape{kOneFewer, TargetHistory::HoldingNegativeIds, ", holding a negative id"},
-          Shape{kLarge - 6, TargetHistory::Filled, ", of a large source", kLarge},
-          Shape{kLarge - 6, TargetHistory::HoldingNegativeIds,
+          Shape{kLarge - 40, TargetHistory::Filled, ", of a large source", kLarge},
+          Shape{kLarge - 40, TargetHistory::HoldingNegativeIds,
                 ", of a large source, holding a negative id", kLarge}})
     {
         const std::uint64_t failurePoints = RunAtEveryFailurePoint(
