@@ -35,39 +35,48 @@ inline constexpr std::size_t kIdsTriedPerPlaceholder = 4;
 /// The ids whose buckets are computed and read together, so that their misses overlap.
 inline constexpr std::size_t kPlaceholderWindow = 32;
 
-/// Erases the entries on the placeholder ids that `added` marks: one flag per id, from
-/// kFirstPlaceholder on.
-template <class Map>
-void EraseAddedPlaceholders(Map& target, const std::vector<bool>& added) noexcept
+/// The placeholder ids tried: those from kFirstPlaceholder up to `end`, of which the ones in
+/// `passedOver`, in increasing order, got no entry.
+struct PlaceholdersTried
 {
-    std::int64_t id = kFirstPlaceholder;
-    for (const bool wasAdded : added)
+    std::int64_t end = kFirstPlaceholder;
+    std::vector<std::int64_t> passedOver;
+};
+
+/// Erases the entries that the placeholder ids `tried` got.
+template <class Map>
+void EraseAddedPlaceholders(Map& target, const PlaceholdersTried& tried) noexcept
+{
+    auto skipped = tried.passedOver.begin();
+    for (std::int64_t id = kFirstPlaceholder; id != tried.end; ++id)
     {
-        if (wasAdded)
+        if (skipped != tried.passedOver.end() && *skipped == id)
+        {
+            ++skipped;
+        }
+        else
         {
             target.erase(typename Map::key_type(id));
         }
-        ++id;
     }
 }
 
 /// Adds entries on the placeholder ids, in order, until `target` holds `size` entries: nodes
-/// for the map's own assignment to reuse. For the first `choosyIds` ids, only those whose bucket
-/// is empty go in; an id stored already is passed over. Each id tried gets its flag in `added`
-/// before its entry goes in, so that the caller erases exactly the entries added when an
-/// allocation fails.
+/// for the map's own assignment to reuse. Of the first `choosyIds` ids, only those whose bucket
+/// is empty get one; an id stored already is passed over. `tried` counts an id only once it is
+/// recorded, so that the caller erases exactly the entries added when an allocation fails.
 template <class Map>
-void AddPlaceholders(Map& target, std::size_t size, std::size_t choosyIds, std::vector<bool>& added)
+void AddPlaceholders(Map& target, std::size_t size, std::size_t choosyIds, PlaceholdersTried& tried)
 {
     using Key = typename Map::key_type;
-    std::int64_t next = kFirstPlaceholder;
     std::array<std::size_t, kPlaceholderWindow> buckets{};
-    while (added.size() < choosyIds && target.size() < size)
+    for (std::size_t choosyLeft = choosyIds; choosyLeft > 0 && target.size() < size;)
     {
-        const std::size_t count = std::min(kPlaceholderWindow, choosyIds - added.size());
+        const std::size_t count = std::min(kPlaceholderWindow, choosyLeft);
+        choosyLeft -= count;
         for (std::size_t index = 0; index < count; ++index)
         {
-            buckets[index] = target.bucket(Key(next + static_cast<std::int64_t>(index)));
+            buckets[index] = target.bucket(Key(tried.end + static_cast<std::int64_t>(index)));
         }
         for (std::size_t index = 0; index < count; ++index)
         {
@@ -77,19 +86,21 @@ void AddPlaceholders(Map& target, std::size_t size, std::size_t choosyIds, std::
                 ZAVO_CACHE_PREFETCH(std::addressof(*first));
             }
         }
-        for (std::size_t index = 0; index < count && target.size() < size; ++index, ++next)
+        for (std::size_t index = 0; index < count && target.size() < size; ++index, ++tried.end)
         {
-            added.push_back(false);
-            if (target.begin(buckets[index]) == target.end(buckets[index]))
+            if (target.begin(buckets[index]) != target.end(buckets[index]) ||
+                !target.try_emplace(Key(tried.end)).second)
             {
-                added.back() = target.try_emplace(Key(next)).second;
+                tried.passedOver.push_back(tried.end);
             }
         }
     }
-    for (; target.size() < size; ++next)
+    for (; target.size() < size; ++tried.end)
     {
-        added.push_back(false);
-        added.back() = target.try_emplace(Key(next)).second;
+        if (!target.try_emplace(Key(tried.end)).second)
+        {
+            tried.passedOver.push_back(tried.end);
+        }
     }
 }
 
@@ -100,12 +111,11 @@ void AddPlaceholders(Map& target, std::size_t size, std::size_t choosyIds, std::
 /// `target` is as it was and the failure passes on.
 template <class Map> void AssignThroughPlaceholders(Map& target, const Map& source)
 {
-    const std::size_t missing = source.size() - target.size();
     const std::size_t choosyIds = target.size() >= kEmptyBucketPlaceholdersFromEntries
-                                      ? kIdsTriedPerPlaceholder * missing
+                                      ? kIdsTriedPerPlaceholder * (source.size() - target.size())
                                       : 0;
-    std::vector<bool> added;
-    added.reserve(choosyIds + missing);
+    PlaceholdersTried tried;
+    tried.passedOver.reserve(choosyIds);
     const float loadFactor = target.max_load_factor();
     // The assignment takes the source's buckets and load factor; until then the placeholders
     // go into the target's buckets as they are, without a rehash, which would walk every node
@@ -114,12 +124,12 @@ template <class Map> void AssignThroughPlaceholders(Map& target, const Map& sour
                                                     static_cast<float>(target.bucket_count())));
     try
     {
-        AddPlaceholders(target, source.size(), choosyIds, added);
+        AddPlaceholders(target, source.size(), choosyIds, tried);
         target = source;
     }
     catch (...)
     {
-        EraseAddedPlaceholders(target, added);
+        EraseAddedPlaceholders(target, tried);
         target.max_load_factor(loadFactor);
         throw;
     }
