@@ -147,12 +147,160 @@ BATCH_GET_REASON = (
     "not found."
 )
 PLACEHOLDER_REASON = (
-    "each missing node is a placeholder entry inserted into the target (a hash, a bucket, a "
-    "link: about 60 ns an entry at 100,000 entries), where the bare assignment allocates the "
-    "node at the end of its walk (about 10 ns): the cost grows with the gap, and is within "
-    "1.09 up to n/100 entries fewer. Measured on 2027-01-03, in this suite and in a program "
-    "apart (10,000 to 1,000,000 entries, 1.18-1.25 there). See \"Decisions\" for the limit "
-    "of the placeholders."
+    "each missing node is a placeholder entry inserted into the target (a hash, its bucket "
+    "read, a link), where the bare assignment allocates the node at the end of its walk (about "
+    "3.5 ns at 1,000 entries): the cost grows with the gap. Over a table of 16,384 entries or "
+    "more the placeholders go only into buckets that are empty, read 32 at a time, and so to "
+    "the front of the list, where the assignment's walk over the nodes it reuses meets them "
+    "in the order they lie in memory. n/10 fewer, before and after that, paired in one run "
+    "on 2027-01-03: 1.54-1.57 and 1.42 at 100,000 entries, 1.39-1.42 and 1.14-1.17 at "
+    "1,000,000. What is left at 100,000 is the insertions themselves: the table lies in the "
+    "processor's caches there, so the misses that the empty buckets save are few. See "
+    "\"Decisions\" for the limits."
+)
+REASONS = {
+    **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
+    "batch.set.replacing_every_entry": (
+        "the id and value tests of the single `Set`, which the bare loop and the floor do not "
+        "make. For its own class the batch `Set` stores each storable entry in place (a derived "
+        "class's goes through its virtual slot), with the cache's value rules compiled into "
+        "the loop as constants; callgrind still counts 12.7% more instructions for the module "
+        "than for the floor over the same 18 blocks of 1,000 entries (2.10 M against 1.86 M): "
+        "the two tests, and two stores per entry that GCC keeps for the insertion of a new "
+        "element. Tried and not kept: the insertion out of line (the tests' stores gone, but "
+        "a second hash for every new element, so that `batch.set.into_empty_cache` went from "
+        "0.70-0.76 to 0.82-1.02 at 1,000 entries); loading each entry's bucket 8 entries ahead "
+        "from 32,768 entries up (no faster at 100,000 and 1,000,000); taking an argument in the "
+        "table's own order as a shortcut (each entry compared with the successor of the one "
+        "before), 0.5-0.86 of the bare loop at 1,000 entries but 1.6-2.6 at 100,000 and "
+        "1,000,000, where stepping through the table's nodes waits on each miss in turn while "
+        "the bare loop's lookups overlap; the lookups in windows of 32, as the batch `Get` makes "
+        "them (1.06-1.11 at 1,000,000). From 1,000,000 entries up the walk over the argument map "
+        "is what is left: visited in the map's list order, each node waits on the one before, "
+        "and that walk alone costs 0.86-0.97 of the bare replacing loop at 1,000,000 and "
+        "10,000,000 entries (standalone, pinned, best of 7 rounds), above the 0.70 asked."
+    ),
+    "batch.delete.every_entry": (
+        "not the code: for the module's own class the batch loop erases as the floor's does, "
+        "the table's erase inlined (a derived class's goes through its virtual slot); what "
+        "is left moves from run to run on this shared machine and was not measured further."
+    ),
+    "batch.get.answering.edit_privilege_cache": BATCH_GET_REASON,
+    "batch.get.filling.version_cache": BATCH_GET_REASON,
+    "batch.get.returning.owner_cache": BATCH_GET_REASON,
+    "reverse_lookup.owner_cache": (
+        "not the code: the module's walk and the floor's execute the same instructions "
+        "(callgrind: 10.830 M against 10.829 M). The walk's time depends on where the nodes sit: "
+        "with the tables filled one after the other, the first one filled was 15% slower to walk "
+        "at 1,000 entries whichever it was, which is why the workload fills them in turn; what "
+        "is left is the noise of a walk of a whole table (2 us at 1,000 entries, 100 ms at "
+        "1,000,000)."
+    ),
+    "reverse_lookup.occupant_cache": (
+        "as for `reverse_lookup.owner_cache`: the same instructions as the floor's walk."
+    ),
+    **{"copy_assignment." + gap: PLACEHOLDER_REASON for gap in (
+        "onto_one_fewer", "onto_a_thousandth_fewer", "onto_a_hundredth_fewer",
+        "onto_a_tenth_fewer")},
+    **{"copy_assignment." + gap: (
+        "not the code: the module makes the bare assignment itself (onto as many entries, the "
+        "map's own; onto none, a copy of the same cost); what is left moves from run to run.")
+       for gap in ("onto_equal_size", "onto_empty_cache")},
+    "copy_assignment.onto_half_size": (
+        "from 4,096 entries up, beyond half the target's entries missing, the assignment copies "
+        "the source apart and swaps it in: it allocates every node where the bare assignment "
+        "allocates half of them, and frees the target's. Placeholders at this gap measured "
+        "1.89-2.66 of the bare assignment from 16,000 to 100,000 entries and 4.05-4.11 at "
+        "1,000,000 (a program apart, 2027-01-03), the copy 1.24-1.73: every node the target "
+        "lacks has to be linked into it before the assignment, and there a link waits on the "
+        "memory. Onto a smaller target placeholders make up as many nodes as it holds: at "
+        "1,000 entries 1.65-1.66 before, 1.18-1.19 after (one run, paired)."
+    ),
+    "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
+        "module/bare", "<=", 1.20, "bare assignment of both maps"),
+    "set_elements_lock.replacing_a_group": ("module/bare", "<=", 1.05, "bare insert_or_assign"),
+}
+# From a table size up, a lower limit for a family of TARGETS: where the batch loops overlap
+# their lookups, at tables larger than the processor's caches.
+LARGE_TABLE_TARGETS = {
+    "batch.set.replacing_every_entry": (1_000_000, 0.70),
+    "batch.delete.every_entry": (1_000_000, 0.60),
+    "batch.get.returning.owner_cache": (1_000_000, 0.60),
+    "batch.get.filling.version_cache": (1_000_000, 0.60),
+    "batch.get.answering.edit_privilege_cache": (1_000_000, 0.60),
+}
+
+
+def limit_at(family, size):
+    """The limit of `family`'s target at `size` entries."""
+    limit = TARGETS[family][2]
+    if family in LARGE_TABLE_TARGETS and size >= LARGE_TABLE_TARGETS[family][0]:
+        limit = LARGE_TABLE_TARGETS[family][1]
+    return limit
+
+
+# Memory per entry at the memory cases' size: requested bytes equal to the bare map's, heap
+# bytes at most this.
+MEMORY_HEAP_LIMIT = 44.0
+# Allocations of one create operation with the destruction of its owning pointer.
+CREATE_ALLOCATIONS = 2.0
+# The families of the memory and create tables, by prefix; "context." families are drawn in the
+# time plot beside the family they are named after.
+MEMORY = "memory_per_entry."
+CREATE = "create_and_destroy."
+TIME_PLOT_TWIN = "context."
+
+# The debug-warning cases, each beside its baseline run: the bare call of the sink (no target),
+# or the same 12 threads with no other live threads, which the run with 300 other live threads
+# that have warned may cost at most 1.5 times, so that a warning's cost does not depend on how
+# many threads the process has or has had.
+WARNINGS = {
+    "warning.reported_to_a_sink": ("bare", None),
+    "warning.reported_to_a_sink.from_4_threads": ("bare", None),
+    "warning.reported_to_a_sink.from_16_threads": ("bare", None),
+    "warning.reported_to_a_sink.from_12_threads.after_300_live_threads": ("alone", 1.5),
+}
+WARNING_THREADS = re.compile(r"\.from_(\d+)_threads")
+
+# Shown for context, with no target, first and in this order; every other family of the run
+# that no other table or plot reports follows them.
+CONTEXT = ["get.invalid_id_warns", "set.colliding", "batch.set.colliding",
+           "lever.noexcept.hit", "lever.noexcept.miss", "lever.fold.hit", "lever.fold.miss"]
+
+# Why a target is missed, as measured (callgrind on the release build, 1,000 entries, every
+# run of a case executing the same blocks); the report prints it for each missed family, in a
+# section that says it is written by hand and when it was measured.
+REASONS_MEASURED = "2026-12-24, 2026-12-25 and 2027-01-03"
+SINGLE_REASON = (
+    "not the module's code. Counted with `valgrind --tool=callgrind`, the module executes 1.6% "
+    "more instructions than the floor per `Get` (its id test), 3.4% more per `Set` (the id and "
+    "value tests) and 2% fewer per `Delete`. From 100,000 entries up every operation waits on "
+    "memory, where a few instructions vanish, and what is left is how the tables sit in memory "
+    "(they are filled in turn, so that none gets better chunks) and what else ran: the same "
+    "cases run alone at 1,000,000 dense ids gave `get.hit` 1.009 and `set.insert_fresh_ids` 0.992, and the rows move by a few hundredths "
+    "from run to run on this shared machine."
+)
+BATCH_GET_REASON = (
+    "not the code and not the reserve of the result: callgrind counts fewer instructions for "
+    "the module than for the bare loop (126.4 M against 196.8 M over three blocks of 100,000 "
+    "dense ids), the same work run alone puts the module at 0.81 of the bare loop, and the "
+    "module without its reserve was slower (up to 1.67). From 100,000 entries up, on dense "
+    "ids, the bare and floor loops took either about 0.8 us or about 0.45 us per id from one "
+    "process or repetition to the next, while the module "
+    "stays at 0.5-0.7 us: a miss is the bare loop in its fast state. What puts it there was "
+    "not found."
+)
+PLACEHOLDER_REASON = (
+    "each missing node is a placeholder entry inserted into the target (a hash, its bucket "
+    "read, a link), where the bare assignment allocates the node at the end of its walk (about "
+    "3.5 ns at 1,000 entries): the cost grows with the gap. Over a table of 16,384 entries or "
+    "more the placeholders go only into buckets that are empty, read 32 at a time, and so to "
+    "the front of the list, where the assignment's walk over the nodes it reuses meets them "
+    "in the order they lie in memory. n/10 fewer, before and after that, paired in one run "
+    "on 2027-01-03: 1.54-1.57 and 1.42 at 100,000 entries, 1.39-1.42 and 1.14-1.17 at "
+    "1,000,000. What is left at 100,000 is the insertions themselves: the table lies in the "
+    "processor's caches there, so the misses that the empty buckets save are few. See "
+    "\"Decisions\" for the limits."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
@@ -726,21 +874,36 @@ DECISIONS = [
      "0.91 at 16,000: hence the two thresholds. The batch `Set` of a map stays one entry at a "
      "time (see its row under Missed targets when it misses). An object of a derived class gets "
      "each id through its slot in turn, with no window."),
-    ("Copy assignment onto a table short of at most half its own entries goes through "
-     "placeholders (`AssignAllOrNothing`, `internal/CacheSpecialMembers.h`)",
+    ("Copy assignment onto a table short of at most half its own entries (as many as it holds "
+     "below 4,096 entries) goes through placeholders (`AssignAllOrNothing`, "
+     "`internal/CacheSpecialMembers.h`)",
      "Entries on negative ids make up the nodes the target lacks, so that the map's own "
      "assignment reuses every node and cannot fail halfway; each costs an insertion into the "
-     "target where the bare assignment's missing node costs an allocation. From one entry fewer "
-     "to n/100 fewer the assignment measured 0.99-1.09 of the bare one, n/10 fewer 1.02-1.50 "
-     "(`copy_assignment.onto_*`); at n/2 fewer placeholders measured 1.8-2.1 in a program apart "
-     "(10,000 to 1,000,000 entries) and the copy made apart 1.34-1.8, which is kept beyond "
-     "that limit. The placeholders go in with the target's load factor raised until the "
-     "assignment takes the source's: a rehash of the target on the way walked all its nodes "
-     "(n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without). The "
-     "element tables' assignments are compiled once, in `CacheSpecialMembers.cpp`: compiled in "
-     "each cache's source, the placeholders' lookups made GCC call the table's lookup out of "
+     "target where the bare assignment's missing node costs an allocation. Only the ids passed "
+     "over are recorded (an id the host stored, an id whose bucket was not empty), so that a "
+     "failure erases exactly the entries added; a flag for every id tried cost about 7 ns a "
+     "placeholder (n/10 fewer at 1,000 entries: 1.23-1.25 of the bare assignment, 1.05 "
+     "without). Over a table of 16,384 entries or more the placeholders first go only into "
+     "empty buckets (up to 4 ids tried for each), read 32 at a time: such an id needs no walk "
+     "of its bucket, and its node goes to the front of the list; placeholders spread over the "
+     "list cost the assignment's walk over the nodes it reuses a miss each (a program apart, "
+     "1,000,000 entries, n/10 fewer: 56 ms for the assignment after them, 32 ms for the bare "
+     "one). In this suite n/10 fewer went from 1.39-1.42 to 1.14-1.17 at 1,000,000 entries and "
+     "from 1.54-1.57 to 1.42 at 100,000; in the program apart the empty buckets made it slower "
+     "at 4,000 entries (1.27-1.57 against 1.23-1.53) and faster at 16,000 (1.27-1.58 against "
+     "1.36-1.82): hence that threshold. At n/2 fewer the placeholders beat the copy made apart "
+     "up to 4,000 entries (0.99-1.13 against 1.51-1.84, the program apart) and lost from "
+     "16,000 (1.89-2.25 against 1.61-1.73): hence the other. Tried and not kept: a rehash of the "
+     "target to the source's bucket count first (n/2 fewer 1.32-1.68, no better than the copy "
+     "apart: the rehash walks every node and scatters the list), the target's nodes merged into "
+     "a map made apart (2.3-6.9). The placeholders go in with the target's load factor raised "
+     "until the assignment takes the source's: a rehash of the target on the way walked all its "
+     "nodes (n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without). "
+     "The element tables' assignments are compiled once, in `CacheSpecialMembers.cpp`: compiled "
+     "in each cache's source, the placeholders' lookups made GCC call the table's lookup out of "
      "line from the single `Get` (`get.hit` 1.10-1.24 of the floor in the full run of "
-     "2027-01-03), where it had inlined it."),
+     "2027-01-03), where it had inlined it; with the changes above `get.hit` stayed at "
+     "0.99-1.01 of the floor."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "
