@@ -661,6 +661,72 @@ TEST_F(LockGroupFailureTest, SetElementsLockLeavesTheGroupsAsTheyWereWhenItFails
     EXPECT_EQ(run("replaced by a list as long", L"B", Ids({7, 8, 9})), 0U);
 }
 
+// A copy assignment onto a cache with the same lock ids keeps the target's groups and gives
+// each the source's list, in its own buffer or in a copy made first; when an allocation fails,
+// in those copies or in the flags' assignment after them (the target has a flag fewer, so that
+// it allocates), every group and flag is as it was.
+TEST_F(LockGroupFailureTest, CopyAssignmentOntoTheSameLockIdsKeepsTheTargetWholeWhenItFails)
+{
+    using Groups = std::vector<std::pair<std::wstring, std::vector<ElementId>>>;
+    const std::wstring longName = L"a lock id too long for the string's own buffer";
+    const Groups sourceGroups = {{longName, Ids({1, 2, 3, 5, 8})}, {L"B", Ids({4})},
+                                 {L"C", Ids({6, 7, 8, 9})},        {L"D", Ids({10, 11})},
+                                 {L"E", Ids({12, 13, 14})},        {L"F", Ids({15})}};
+    // Longer and shorter lists than the source's, under the same lock ids.
+    const Groups sameIds = {{longName, Ids({9})},      {L"B", Ids({1, 2, 3})},
+                            {L"C", Ids({1, 2})},       {L"D", Ids({1, 2, 3, 4, 5, 6})},
+                            {L"E", Ids({16, 17, 18})}, {L"F", Ids({19, 20})}};
+    const Groups sameIdsInAnotherOrder(sameIds.rbegin(), sameIds.rend());
+    const Groups oneIdOther = [&sameIds]
+    {
+        Groups groups = sameIds;
+        groups.back().first = L"G";
+        return groups;
+    }();
+    using Snapshot = decltype(EditPrivilegeTraits::Snapshot(ElementEditPrivilegeManager{}));
+    struct Case
+    {
+        const Groups& sourceGroups;
+        const Groups& targetGroups;
+        ElementEditPrivilegeManager source =
+            WithGroups(FilledCache<EditPrivilegeTraits>(), sourceGroups);
+        ElementEditPrivilegeManager target =
+            WithGroups(FilledCache<EditPrivilegeTraits>(20, kFilledElements - 1), targetGroups);
+        const Snapshot sourceBefore = EditPrivilegeTraits::Snapshot(source);
+        const Snapshot targetBefore = EditPrivilegeTraits::Snapshot(target);
+
+        static ElementEditPrivilegeManager WithGroups(ElementEditPrivilegeManager cache,
+                                                      const Groups& groups)
+        {
+            cache.DeleteAllElementsLock();
+            for (const auto& [lockId, elements] : groups)
+            {
+                cache.SetElementsLock(lockId, elements);
+            }
+            return cache;
+        }
+        void Run() { target = source; }
+        void CheckAfterFailure()
+        {
+            EXPECT_EQ(EditPrivilegeTraits::Snapshot(source), sourceBefore);
+            EXPECT_EQ(EditPrivilegeTraits::Snapshot(target), targetBefore);
+        }
+        void CheckAfterSuccess() { EXPECT_EQ(EditPrivilegeTraits::Snapshot(target), sourceBefore); }
+    };
+    for (const auto& [name, targetGroups] :
+         {std::pair{"the same lock ids", &sameIds},
+          std::pair{"the same lock ids in another order", &sameIdsInAnotherOrder},
+          std::pair{"as many groups, one lock id another", &oneIdOther}})
+    {
+        EXPECT_GT(RunAtEveryFailurePoint(
+                      std::string("ElementEditPrivilegeManager copy assignment onto ") + name,
+                      [&] {
+                          return Case{sourceGroups, *targetGroups};
+                      }),
+                  0U);
+    }
+}
+
 TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListAsItWasWhenItFails)
 {
     struct Case : UnchangedOnFailure
