@@ -664,7 +664,8 @@ TEST_F(LockGroupFailureTest, SetElementsLockLeavesTheGroupsAsTheyWereWhenItFails
 // A copy assignment onto a cache with the same lock ids keeps the target's groups and gives
 // each the source's list, in its own buffer or in a copy made first; when an allocation fails,
 // in those copies or in the flags' assignment after them (the target has a flag fewer, so that
-// it allocates), every group and flag is as it was.
+// it allocates), every group and flag is as it was. Where every list fits, only the pairing
+// allocates.
 TEST_F(LockGroupFailureTest, CopyAssignmentOntoTheSameLockIdsKeepsTheTargetWholeWhenItFails)
 {
     using Groups = std::vector<std::pair<std::wstring, std::vector<ElementId>>>;
@@ -688,10 +689,11 @@ TEST_F(LockGroupFailureTest, CopyAssignmentOntoTheSameLockIdsKeepsTheTargetWhole
     {
         const Groups& sourceGroups;
         const Groups& targetGroups;
+        int targetFlags;
         ElementEditPrivilegeManager source =
             WithGroups(FilledCache<EditPrivilegeTraits>(), sourceGroups);
         ElementEditPrivilegeManager target =
-            WithGroups(FilledCache<EditPrivilegeTraits>(20, kFilledElements - 1), targetGroups);
+            WithGroups(FilledCache<EditPrivilegeTraits>(20, targetFlags), targetGroups);
         const Snapshot sourceBefore = EditPrivilegeTraits::Snapshot(source);
         const Snapshot targetBefore = EditPrivilegeTraits::Snapshot(target);
 
@@ -713,18 +715,27 @@ TEST_F(LockGroupFailureTest, CopyAssignmentOntoTheSameLockIdsKeepsTheTargetWhole
         }
         void CheckAfterSuccess() { EXPECT_EQ(EditPrivilegeTraits::Snapshot(target), sourceBefore); }
     };
+    auto run = [&sourceGroups](const char* name, const Groups& targetGroups, int targetFlags)
+    {
+        return RunAtEveryFailurePoint(
+            std::string("ElementEditPrivilegeManager copy assignment onto ") + name,
+            [&] {
+                return Case{sourceGroups, targetGroups, targetFlags};
+            });
+    };
     for (const auto& [name, targetGroups] :
          {std::pair{"the same lock ids", &sameIds},
           std::pair{"the same lock ids in another order", &sameIdsInAnotherOrder},
           std::pair{"as many groups, one lock id another", &oneIdOther}})
     {
-        EXPECT_GT(RunAtEveryFailurePoint(
-                      std::string("ElementEditPrivilegeManager copy assignment onto ") + name,
-                      [&] {
-                          return Case{sourceGroups, *targetGroups};
-                      }),
-                  0U);
+        EXPECT_GT(run(name, *targetGroups, kFilledElements - 1), 0U);
     }
+    // Lists no longer than the target's go into its buffers, and a flags' table as large as
+    // the source's reuses its nodes: the pairs' own list is the one allocation.
+    const Groups longerLists = {{L"F", Ids({1, 2})}, {L"E", Ids({1, 2, 3})},
+                                {L"D", Ids({1, 2})}, {L"C", Ids({1, 2, 3, 4})},
+                                {L"B", Ids({1})},    {longName, Ids({1, 2, 3, 4, 5, 6})}};
+    EXPECT_EQ(run("the same lock ids, lists as long or longer", longerLists, kFilledElements), 1U);
 }
 
 TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListAsItWasWhenItFails)

@@ -36,8 +36,6 @@ public:
         }
         if (target.size() != source.size() || !PlanInPlace(source))
         {
-            m_plan = {};
-            m_lists = {};
             m_copy.emplace(source);
         }
     }
