@@ -370,6 +370,22 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
     }
 }
 
+// Assigning a cache to itself changes nothing and so needs no memory: it cannot fail.
+TYPED_TEST(CacheAllocationFailureTest, SelfCopyAssignmentAllocatesNothing)
+{
+    struct Case : TestFixture::UnchangedOnFailure
+    {
+        void Run()
+        {
+            typename TypeParam::Cache& alias = this->cache;
+            this->cache = alias;
+        }
+        void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(this->cache), this->before); }
+    };
+    EXPECT_EQ(
+        RunAtEveryFailurePoint(this->Name("copy assignment to itself"), [] { return Case{}; }), 0U);
+}
+
 // A list of one id many times over answers with one entry; on the way there the batch Get
 // holds no room for the repeats at any moment, not only none once it returns.
 TYPED_TEST(CacheAllocationFailureTest, BatchGetOfOneIdRepeatedNeverHoldsRoomForTheRepeats)
