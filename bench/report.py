@@ -212,10 +212,10 @@ REASONS = {
         "assignment's allocation."
     ),
     "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
-        "not a cost of the design measured: onto the same lock ids each group keeps its node "
+        "none measured: onto the same lock ids each group keeps its node "
         "and takes the source's list (see \"Decisions\"), which measured 0.26-0.95 of the bare "
-        "assignment at 1,000 to 1,000,000 groups (2027-01-03), one walk of both maps and a "
-        "walk of the target's lists; a miss is this run's."
+        "assignment at 1,000 to 1,000,000 groups in two runs (2027-01-03): one walk of both "
+        "maps and one of the target's lists. A miss is this run's alone."
     ),
     "set_elements_lock.replacing_a_group": (
         "the call through the interface's slot, which the bare inlined `insert_or_assign` does "
@@ -747,7 +747,8 @@ DECISIONS = [
      "assignment allocates a lock id and a list for each group: "
      "`copy_assignment.edit_privilege_cache_lock_groups.onto_as_many` went from 2.76-2.80, "
      "1.37-1.38 and 1.54-1.55 of the bare assignment at 1,000, 100,000 and 1,000,000 groups "
-     "to 0.26-0.27, 0.92-0.95 and 0.92-0.93 (0.56-0.57 at 10,000; 2027-01-03). Measured "
+     "to 0.26-0.27, 0.86-0.95 and 0.91-0.94 (0.55-0.57 at 10,000; two runs, 2027-01-03). "
+     "Measured "
      "before in a program apart, pinned, against the bare assignment in the same process at "
      "1,000 to 1,000,000 groups of one to four ids (medians of 7 to 41 rounds): the groups "
      "copied apart and swapped in 1.8-4.4; every node taken out with its node handle, given "
