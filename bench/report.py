@@ -823,8 +823,9 @@ def main():
     ]
     if processes > 1:
         text.append(
-            "- the batch families ran in %d processes of their own, one after the other, each "
-            "building its own tables, since where the heap puts them moves their ratios: their "
+            "- the batch families ran in %d processes of their own (where each ran: the next "
+            "line), each building its own tables, since where the heap puts them moves their "
+            "ratios: their "
             "figures and verdicts are the medians over the processes of each process's figure, "
             "the column *over the processes* gives the lowest and highest of those (of the "
             "target's ratio), and the bars of the ratio plot show the same" % processes)
