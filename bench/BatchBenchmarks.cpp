@@ -187,6 +187,19 @@ enum class AtLargeBatch
     Yes
 };
 
+/// The case of `make` without its floor run, for the run's large size: the targets there are
+/// the bare loop's, and a floor block of that many entries takes seconds to show what the
+/// floor's row at the largest of the run's sizes shows already.
+MakeCase WithoutFloor(MakeCase make)
+{
+    return [make = std::move(make)](Workload& workload)
+    {
+        PairedCase paired = make(workload);
+        std::erase_if(paired.runs, [](const Run& each) { return each.name == run::kFloor; });
+        return paired;
+    };
+}
+
 /// The least table size whose blocks take tens of milliseconds and more, too few rounds in
 /// the run's own minimum time.
 constexpr std::int64_t kLongBlocks = 100000;
@@ -202,17 +215,21 @@ void AddBatchFamily(const std::string& name, const SuiteSizes& sizes, MakeCase m
     SuiteSizes longBlocks = sizes;
     std::erase_if(shortBlocks.sizes, [](std::int64_t size) { return size >= kLongBlocks; });
     std::erase_if(longBlocks.sizes, [](std::int64_t size) { return size < kLongBlocks; });
-    std::int64_t largest = sizes.largestBatch;
-    if (atLarge == AtLargeBatch::Yes && sizes.largeBatch > largest)
-    {
-        longBlocks.sizes.push_back(sizes.largeBatch);
-        largest = sizes.largeBatch;
-    }
     AddFamily(name, shortBlocks, sizes.largestBatch, make);
-    auto* family = AddFamily(name, longBlocks, largest, std::move(make));
-    if (family != nullptr && sizes.batchMinSeconds > 0)
+    std::vector<benchmark::internal::Benchmark*> families{
+        AddFamily(name, longBlocks, sizes.largestBatch, make)};
+    if (atLarge == AtLargeBatch::Yes && sizes.largeBatch > sizes.largestBatch)
     {
-        family->MinTime(sizes.batchMinSeconds);
+        SuiteSizes large = sizes;
+        large.sizes = {sizes.largeBatch};
+        families.push_back(AddFamily(name, large, sizes.largeBatch, WithoutFloor(std::move(make))));
+    }
+    for (auto* family : families)
+    {
+        if (family != nullptr && sizes.batchMinSeconds > 0)
+        {
+            family->MinTime(sizes.batchMinSeconds);
+        }
     }
 }
 

@@ -54,10 +54,15 @@ std::vector<ElementId> MakeIds(IdKind kind, std::size_t size)
     return ids;
 }
 
-std::map<std::pair<IdKind, std::size_t>, std::unique_ptr<Workload>>& Workloads()
+using WorkloadMap = std::map<std::pair<IdKind, std::size_t>, std::unique_ptr<Workload>>;
+
+// Never destroyed: the workloads stay until the process ends, which gives their memory back at
+// once. Freed node by node, the tables of one workload of 10,000,000 entries took longer than
+// its cases took to run.
+WorkloadMap& Workloads()
 {
-    static std::map<std::pair<IdKind, std::size_t>, std::unique_ptr<Workload>> workloads;
-    return workloads;
+    static auto* const workloads = new WorkloadMap;
+    return *workloads;
 }
 
 } // namespace

@@ -360,14 +360,10 @@ REASONS = {
         "assignment's allocation."
     ),
     "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
-        "the groups are copied apart and swapped in: a group's list and lock id allocate when "
-        "they are copied, so the map's own assignment, which destroys and copies them in each "
-        "reused node, could fail halfway. Tried in a program apart and not kept (2027-01-03): "
-        "every node taken out of the target with its node handle, given the source's lock id "
-        "and list by copy assignment where its buffers are large enough (the others copied apart "
-        "first) and put into a new table: 1.18 of the bare assignment at 10,000 groups, but 1.56 "
-        "against the copy's 1.45 at 1,000,000, where the walk that must check every node's "
-        "buffers before the first change waits on memory as long as the assignment itself."
+        "none measured: onto the same lock ids each group keeps its node "
+        "and takes the source's list (see \"Decisions\"), which measured 0.26-0.95 of the bare "
+        "assignment at 1,000 to 1,000,000 groups in two runs (2027-01-03): one walk of both "
+        "maps and one of the target's lists. A miss is this run's alone."
     ),
     "set_elements_lock.replacing_a_group": (
         "the call through the interface's slot, which the bare inlined `insert_or_assign` does "
@@ -904,6 +900,27 @@ DECISIONS = [
      "line from the single `Get` (`get.hit` 1.10-1.24 of the floor in the full run of "
      "2027-01-03), where it had inlined it; with the changes above `get.hit` stayed at "
      "0.99-1.01 of the floor."),
+    ("The edit-privilege cache's copy assignment gives each lock group of a target with the "
+     "same lock ids the source's list in place (`LockGroupAssignment`, "
+     "`internal/LockGroupAssignment.h`)",
+     "A walk of both maps pairs the groups (a lock id looked up only where the two walks part) "
+     "and copies apart only the lists longer than the target's buffers; then, with nothing "
+     "left to allocate, the flags are assigned and every list is put in, the lists of a few "
+     "steps ahead prefetched. The target keeps its nodes, lock ids and buckets, where the bare "
+     "assignment allocates a lock id and a list for each group: "
+     "`copy_assignment.edit_privilege_cache_lock_groups.onto_as_many` went from 2.76-2.80, "
+     "1.37-1.38 and 1.54-1.55 of the bare assignment at 1,000, 100,000 and 1,000,000 groups "
+     "to 0.26-0.27, 0.86-0.95 and 0.91-0.94 (0.55-0.57 at 10,000; two runs, 2027-01-03). "
+     "Measured "
+     "before in a program apart, pinned, against the bare assignment in the same process at "
+     "1,000 to 1,000,000 groups of one to four ids (medians of 7 to 41 rounds): the groups "
+     "copied apart and swapped in 1.8-4.4; every node taken out with its node handle, given "
+     "lock ids and lists copied first and put into a new table 2.0-4.0; each source group "
+     "looked up with `find` instead of the paired walk 0.76-1.44; the paired walk without the "
+     "prefetch 0.99-1.28 at 100,000 and 1,000,000 groups, with it 0.92-1.19. Onto a target "
+     "with as many groups but another lock id the walk stops there and the source is copied "
+     "apart and swapped in: 1.0-1.3 times the copy's own cost, the walk's time lost; onto one "
+     "with another number of groups the copy is made at once."),
     ("`ReserveEmpty` and `ReleaseUnfilledReserve` are out of line "
      "(`internal/CacheOperations.h`)",
      "They run once per batch, and inlined they make the batch functions larger around the loops "
@@ -969,8 +986,9 @@ def main():
     ]
     if processes > 1:
         text.append(
-            "- the batch families ran in %d processes of their own, one after the other, each "
-            "building its own tables, since where the heap puts them moves their ratios: their "
+            "- the batch families ran in %d processes of their own (where each ran: the next "
+            "line), each building its own tables, since where the heap puts them moves their "
+            "ratios: their "
             "figures and verdicts are the medians over the processes of each process's figure, "
             "the column *over the processes* gives the lowest and highest of those (of the "
             "target's ratio), and the bars of the ratio plot show the same" % processes)
@@ -988,7 +1006,8 @@ def main():
         "in its shared library), *floor* (`bench/floor/`: the fastest implementation of the same "
         "interface, in a shared library of its own built with the module's flags: a `Get` only "
         "finds, a `Set` only inserts or assigns) and *bare* (the same work inlined on the cache's "
-        "own `ElementMap`). One benchmark iteration is a round in which each run goes first "
+        "own `ElementMap`); at 10,000,000 entries, where the batch families' targets are the "
+        "bare loop's, without the floor. One benchmark iteration is a round in which each run goes first "
         "once; *module/floor* and *module/bare* are the median over the rounds of the module's "
         "time over the other's. A case fails when a run issues other than its exact number of "
         "debug warnings. Inserts take fresh ids in rotating blocks, each block removed again "

@@ -379,6 +379,22 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
     }
 }
 
+// Assigning a cache to itself changes nothing and so needs no memory: it cannot fail.
+TYPED_TEST(CacheAllocationFailureTest, SelfCopyAssignmentAllocatesNothing)
+{
+    struct Case : TestFixture::UnchangedOnFailure
+    {
+        void Run()
+        {
+            typename TypeParam::Cache& alias = this->cache;
+            this->cache = alias;
+        }
+        void CheckAfterSuccess() { EXPECT_EQ(TypeParam::Snapshot(this->cache), this->before); }
+    };
+    EXPECT_EQ(
+        RunAtEveryFailurePoint(this->Name("copy assignment to itself"), [] { return Case{}; }), 0U);
+}
+
 // A list of one id many times over answers with one entry; on the way there the batch Get
 // holds no room for the repeats at any moment, not only none once it returns.
 TYPED_TEST(CacheAllocationFailureTest, BatchGetOfOneIdRepeatedNeverHoldsRoomForTheRepeats)
@@ -668,6 +684,83 @@ TEST_F(LockGroupFailureTest, SetElementsLockLeavesTheGroupsAsTheyWereWhenItFails
     EXPECT_GT(run("replaced by a longer list", L"B", list), 0U);
     // A list no longer than the group's own takes its place in the group's buffer.
     EXPECT_EQ(run("replaced by a list as long", L"B", Ids({7, 8, 9})), 0U);
+}
+
+// A copy assignment onto a cache with the same lock ids keeps the target's groups and gives
+// each the source's list, in its own buffer or in a copy made first; when an allocation fails,
+// in those copies or in the flags' assignment after them (the target has a flag fewer, so that
+// it allocates), every group and flag is as it was. Where every list fits, only the pairing
+// allocates.
+TEST_F(LockGroupFailureTest, CopyAssignmentOntoTheSameLockIdsKeepsTheTargetWholeWhenItFails)
+{
+    using Groups = std::vector<std::pair<std::wstring, std::vector<ElementId>>>;
+    const std::wstring longName = L"a lock id too long for the string's own buffer";
+    const Groups sourceGroups = {{longName, Ids({1, 2, 3, 5, 8})}, {L"B", Ids({4})},
+                                 {L"C", Ids({6, 7, 8, 9})},        {L"D", Ids({10, 11})},
+                                 {L"E", Ids({12, 13, 14})},        {L"F", Ids({15})}};
+    // Longer and shorter lists than the source's, under the same lock ids.
+    const Groups sameIds = {{longName, Ids({9})},      {L"B", Ids({1, 2, 3})},
+                            {L"C", Ids({1, 2})},       {L"D", Ids({1, 2, 3, 4, 5, 6})},
+                            {L"E", Ids({16, 17, 18})}, {L"F", Ids({19, 20})}};
+    const Groups sameIdsInAnotherOrder(sameIds.rbegin(), sameIds.rend());
+    const Groups oneIdOther = [&sameIds]
+    {
+        Groups groups = sameIds;
+        groups.back().first = L"G";
+        return groups;
+    }();
+    using Snapshot = decltype(EditPrivilegeTraits::Snapshot(ElementEditPrivilegeManager{}));
+    struct Case
+    {
+        const Groups& sourceGroups;
+        const Groups& targetGroups;
+        int targetFlags;
+        ElementEditPrivilegeManager source =
+            WithGroups(FilledCache<EditPrivilegeTraits>(), sourceGroups);
+        ElementEditPrivilegeManager target =
+            WithGroups(FilledCache<EditPrivilegeTraits>(20, targetFlags), targetGroups);
+        const Snapshot sourceBefore = EditPrivilegeTraits::Snapshot(source);
+        const Snapshot targetBefore = EditPrivilegeTraits::Snapshot(target);
+
+        static ElementEditPrivilegeManager WithGroups(ElementEditPrivilegeManager cache,
+                                                      const Groups& groups)
+        {
+            cache.DeleteAllElementsLock();
+            for (const auto& [lockId, elements] : groups)
+            {
+                cache.SetElementsLock(lockId, elements);
+            }
+            return cache;
+        }
+        void Run() { target = source; }
+        void CheckAfterFailure()
+        {
+            EXPECT_EQ(EditPrivilegeTraits::Snapshot(source), sourceBefore);
+            EXPECT_EQ(EditPrivilegeTraits::Snapshot(target), targetBefore);
+        }
+        void CheckAfterSuccess() { EXPECT_EQ(EditPrivilegeTraits::Snapshot(target), sourceBefore); }
+    };
+    auto run = [&sourceGroups](const char* name, const Groups& targetGroups, int targetFlags)
+    {
+        return RunAtEveryFailurePoint(
+            std::string("ElementEditPrivilegeManager copy assignment onto ") + name,
+            [&] {
+                return Case{sourceGroups, targetGroups, targetFlags};
+            });
+    };
+    for (const auto& [name, targetGroups] :
+         {std::pair{"the same lock ids", &sameIds},
+          std::pair{"the same lock ids in another order", &sameIdsInAnotherOrder},
+          std::pair{"as many groups, one lock id another", &oneIdOther}})
+    {
+        EXPECT_GT(run(name, *targetGroups, kFilledElements - 1), 0U);
+    }
+    // Lists no longer than the target's go into its buffers, and a flags' table as large as
+    // the source's reuses its nodes: the pairs' own list is the one allocation.
+    const Groups longerLists = {{L"F", Ids({1, 2})}, {L"E", Ids({1, 2, 3})},
+                                {L"D", Ids({1, 2})}, {L"C", Ids({1, 2, 3, 4})},
+                                {L"B", Ids({1})},    {longName, Ids({1, 2, 3, 4, 5, 6})}};
+    EXPECT_EQ(run("the same lock ids, lists as long or longer", longerLists, kFilledElements), 1U);
 }
 
 TEST_F(LockGroupFailureTest, GetElementIdsByLockIdLeavesTheCallersListAsItWasWhenItFails)

@@ -4,6 +4,7 @@
 #include "CollaborationCache/internal/CacheDynamicClass.h"
 #include "CollaborationCache/internal/CacheOperations.h"
 #include "CollaborationCache/internal/CacheSpecialMembers.h"
+#include "CollaborationCache/internal/LockGroupAssignment.h"
 
 #include <optional>
 
@@ -35,8 +36,12 @@ ElementEditPrivilegeManager::ElementEditPrivilegeManager(const ElementEditPrivil
 ElementEditPrivilegeManager&
 ElementEditPrivilegeManager::operator=(const ElementEditPrivilegeManager& other)
 {
-    return detail::CopyAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges,
-                                   &ElementEditPrivilegeManager::m_lockGroups);
+    // The groups' new lists are made before the flags change and put in after them, so that
+    // a failed allocation in either leaves both as they were.
+    detail::LockGroupAssignment groups(m_lockGroups, other.m_lockGroups);
+    detail::CopyAssignCache(*this, other, &ElementEditPrivilegeManager::m_privileges);
+    groups.Commit();
+    return *this;
 }
 
 ElementEditPrivilegeManager::ElementEditPrivilegeManager(
