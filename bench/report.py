@@ -207,13 +207,14 @@ REASONS = {
         "map's own; onto none, a copy of the same cost); what is left moves from run to run.")
        for gap in ("onto_equal_size", "onto_empty_cache")},
     "copy_assignment.onto_half_size": (
-        "beyond half the target's entries missing the assignment copies the source apart and "
-        "swaps it in: it allocates every node where the bare assignment allocates half of them, "
-        "and frees the target's. Placeholders there measured worse (1.8-2.1 of the bare "
-        "assignment, a program apart, 10,000 to 1,000,000 entries, 2027-01-03), and a design "
-        "that reaches 1.20 at this gap was not found: every node the target lacks has to be "
-        "linked into it before the assignment, and a link costs more than the bare "
-        "assignment's allocation."
+        "from 4,096 entries up, beyond half the target's entries missing, the assignment copies "
+        "the source apart and swaps it in: it allocates every node where the bare assignment "
+        "allocates half of them, and frees the target's. Placeholders at this gap measured "
+        "1.89-2.66 of the bare assignment from 16,000 to 100,000 entries and 4.05-4.11 at "
+        "1,000,000 (a program apart, 2027-01-03), the copy 1.24-1.73: every node the target "
+        "lacks has to be linked into it before the assignment, and there a link waits on the "
+        "memory. Onto a smaller target placeholders make up as many nodes as it holds: at "
+        "1,000 entries 1.65-1.66 before, 1.18-1.19 after (one run, paired)."
     ),
     "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
         "none measured: onto the same lock ids each group keeps its node "
