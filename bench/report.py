@@ -154,9 +154,9 @@ PLACEHOLDER_REASON = (
     "the front of the list, where the assignment's walk over the nodes it reuses meets them "
     "in the order they lie in memory. n/10 fewer, before and after that, paired in one run "
     "on 2027-01-03: 1.54-1.57 and 1.42 at 100,000 entries, 1.39-1.42 and 1.14-1.17 at "
-    "1,000,000. What is left at 100,000 is the insertions themselves: the table lies in the "
-    "processor's caches there, so the misses that the empty buckets save are few. See "
-    "\"Decisions\" for the limits."
+    "1,000,000. What is left at 100,000 is the insertions themselves: in a program apart the "
+    "placeholders took 35 ns each there and the assignment after them as long as the bare "
+    "one. See \"Decisions\" for the limits."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
