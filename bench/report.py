@@ -147,12 +147,16 @@ BATCH_GET_REASON = (
     "not found."
 )
 PLACEHOLDER_REASON = (
-    "each missing node is a placeholder entry inserted into the target (a hash, a bucket, a "
-    "link: about 60 ns an entry at 100,000 entries), where the bare assignment allocates the "
-    "node at the end of its walk (about 10 ns): the cost grows with the gap, and is within "
-    "1.09 up to n/100 entries fewer. Measured on 2027-01-03, in this suite and in a program "
-    "apart (10,000 to 1,000,000 entries, 1.18-1.25 there). See \"Decisions\" for the limit "
-    "of the placeholders."
+    "each missing node is a placeholder entry inserted into the target (a hash, its bucket "
+    "read, a link), where the bare assignment allocates the node at the end of its walk (about "
+    "3.5 ns at 1,000 entries): the cost grows with the gap. Over a table of 16,384 entries or "
+    "more the placeholders go only into buckets that are empty, read 32 at a time, and so to "
+    "the front of the list, where the assignment's walk over the nodes it reuses meets them "
+    "in the order they lie in memory. n/10 fewer, before and after that, paired in one run "
+    "on 2027-01-03: 1.54-1.57 and 1.42 at 100,000 entries, 1.39-1.42 and 1.14-1.17 at "
+    "1,000,000. What is left at 100,000 is the insertions themselves: in a program apart the "
+    "placeholders took 35 ns each there and the assignment after them as long as the bare "
+    "one. See \"Decisions\" for the limits."
 )
 REASONS = {
     **{family: SINGLE_REASON for family, target in TARGETS.items() if target is SINGLE},
@@ -203,13 +207,14 @@ REASONS = {
         "map's own; onto none, a copy of the same cost); what is left moves from run to run.")
        for gap in ("onto_equal_size", "onto_empty_cache")},
     "copy_assignment.onto_half_size": (
-        "beyond half the target's entries missing the assignment copies the source apart and "
-        "swaps it in: it allocates every node where the bare assignment allocates half of them, "
-        "and frees the target's. Placeholders there measured worse (1.8-2.1 of the bare "
-        "assignment, a program apart, 10,000 to 1,000,000 entries, 2027-01-03), and a design "
-        "that reaches 1.20 at this gap was not found: every node the target lacks has to be "
-        "linked into it before the assignment, and a link costs more than the bare "
-        "assignment's allocation."
+        "from 4,096 entries up, beyond half the target's entries missing, the assignment copies "
+        "the source apart and swaps it in: it allocates every node where the bare assignment "
+        "allocates half of them, and frees the target's. Placeholders at this gap measured "
+        "1.89-2.66 of the bare assignment from 16,000 to 100,000 entries and 4.05-4.11 at "
+        "1,000,000 (a program apart, 2027-01-03), the copy 1.24-1.73: every node the target "
+        "lacks has to be linked into it before the assignment, and there a link waits on the "
+        "memory. Onto a smaller target placeholders make up as many nodes as it holds: at "
+        "1,000 entries 1.65-1.66 before, 1.18-1.19 after (one run, paired)."
     ),
     "copy_assignment.edit_privilege_cache_lock_groups.onto_as_many": (
         "none measured: onto the same lock ids each group keeps its node "
@@ -722,21 +727,36 @@ DECISIONS = [
      "0.91 at 16,000: hence the two thresholds. The batch `Set` of a map stays one entry at a "
      "time (see its row under Missed targets when it misses). An object of a derived class gets "
      "each id through its slot in turn, with no window."),
-    ("Copy assignment onto a table short of at most half its own entries goes through "
-     "placeholders (`AssignAllOrNothing`, `internal/CacheSpecialMembers.h`)",
+    ("Copy assignment onto a table short of at most half its own entries (as many as it holds "
+     "below 4,096 entries) goes through placeholders (`AssignAllOrNothing`, "
+     "`internal/CacheSpecialMembers.h`)",
      "Entries on negative ids make up the nodes the target lacks, so that the map's own "
      "assignment reuses every node and cannot fail halfway; each costs an insertion into the "
-     "target where the bare assignment's missing node costs an allocation. From one entry fewer "
-     "to n/100 fewer the assignment measured 0.99-1.09 of the bare one, n/10 fewer 1.02-1.50 "
-     "(`copy_assignment.onto_*`); at n/2 fewer placeholders measured 1.8-2.1 in a program apart "
-     "(10,000 to 1,000,000 entries) and the copy made apart 1.34-1.8, which is kept beyond "
-     "that limit. The placeholders go in with the target's load factor raised until the "
-     "assignment takes the source's: a rehash of the target on the way walked all its nodes "
-     "(n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without). The "
-     "element tables' assignments are compiled once, in `CacheSpecialMembers.cpp`: compiled in "
-     "each cache's source, the placeholders' lookups made GCC call the table's lookup out of "
+     "target where the bare assignment's missing node costs an allocation. Only the ids passed "
+     "over are recorded (an id the host stored, an id whose bucket was not empty), so that a "
+     "failure erases exactly the entries added; a flag for every id tried cost about 7 ns a "
+     "placeholder (n/10 fewer at 1,000 entries: 1.23-1.25 of the bare assignment, 1.05 "
+     "without). Over a table of 16,384 entries or more the placeholders first go only into "
+     "empty buckets (up to 4 ids tried for each), read 32 at a time: such an id needs no walk "
+     "of its bucket, and its node goes to the front of the list; placeholders spread over the "
+     "list cost the assignment's walk over the nodes it reuses a miss each (a program apart, "
+     "1,000,000 entries, n/10 fewer: 56 ms for the assignment after them, 32 ms for the bare "
+     "one). In this suite n/10 fewer went from 1.39-1.42 to 1.14-1.17 at 1,000,000 entries and "
+     "from 1.54-1.57 to 1.42 at 100,000; in the program apart the empty buckets made it slower "
+     "at 4,000 entries (1.27-1.57 against 1.23-1.53) and faster at 16,000 (1.27-1.58 against "
+     "1.36-1.82): hence that threshold. At n/2 fewer the placeholders beat the copy made apart "
+     "up to 4,000 entries (0.99-1.13 against 1.51-1.84, the program apart) and lost from "
+     "16,000 (1.89-2.25 against 1.61-1.73): hence the other. Tried and not kept: a rehash of the "
+     "target to the source's bucket count first (n/2 fewer 1.32-1.68, no better than the copy "
+     "apart: the rehash walks every node and scatters the list), the target's nodes merged into "
+     "a map made apart (2.3-6.9). The placeholders go in with the target's load factor raised "
+     "until the assignment takes the source's: a rehash of the target on the way walked all its "
+     "nodes (n/100 fewer at 100,000 entries: 2.63 of the bare assignment with it, 1.05 without). "
+     "The element tables' assignments are compiled once, in `CacheSpecialMembers.cpp`: compiled "
+     "in each cache's source, the placeholders' lookups made GCC call the table's lookup out of "
      "line from the single `Get` (`get.hit` 1.10-1.24 of the floor in the full run of "
-     "2027-01-03), where it had inlined it."),
+     "2027-01-03), where it had inlined it; with the changes above `get.hit` stayed at "
+     "0.99-1.01 of the floor."),
     ("The edit-privilege cache's copy assignment gives each lock group of a target with the "
      "same lock ids the source's list in place (`LockGroupAssignment`, "
      "`internal/LockGroupAssignment.h`)",

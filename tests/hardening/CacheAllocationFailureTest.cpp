@@ -4,6 +4,8 @@
 #include "CacheTraits.h"
 #include "FailurePoints.h"
 
+#include "CollaborationCache/internal/CacheSpecialMembers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -287,9 +289,10 @@ enum class TargetHistory
 
 // A failed copy assignment leaves the target as it was, its flags and lock groups together,
 // whether the target has fewer entries than the source (the assignment cannot reuse every
-// node: one fewer, a few fewer, most of them fewer), as many, more, or none; with buckets
-// of its own size or of a larger table; and when it already holds the negative ids the
-// assignment would first add as nodes to reuse.
+// node: one fewer, a few fewer, about half or most of them fewer), as many, more, or none; with
+// buckets of its own size or of a larger table; and when it already holds the negative ids the
+// assignment would first add as nodes to reuse. The same onto 40 fewer of a table large
+// enough that those ids go first into empty buckets only, tried in full windows.
 TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFails)
 {
     using Snapshot = decltype(TypeParam::Snapshot(std::declval<typename TypeParam::Cache>()));
@@ -297,7 +300,8 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
     {
         int targetElements;
         TargetHistory history;
-        typename TypeParam::Cache source = FilledCache<TypeParam>();
+        int sourceElements;
+        typename TypeParam::Cache source = FilledCache<TypeParam>(0, sourceElements);
         typename TypeParam::Cache target = Target(targetElements, history);
         const Snapshot sourceBefore = TypeParam::Snapshot(source);
         const Snapshot targetBefore = TypeParam::Snapshot(target);
@@ -344,26 +348,31 @@ TYPED_TEST(CacheAllocationFailureTest, CopyAssignmentKeepsTheTargetWholeWhenItFa
         int targetElements;
         TargetHistory history;
         const char* name;
+        int sourceElements = kFilledElements;
     };
     constexpr int kOneFewer = kFilledElements - 1;
+    constexpr int kLarge = static_cast<int>(zavo::detail::kEmptyBucketPlaceholdersFromEntries) + 48;
     for (const Shape shape :
-         {Shape{4, TargetHistory::Filled, ""}, Shape{20, TargetHistory::Filled, ""},
-          Shape{kOneFewer, TargetHistory::Filled, ""},
+         {Shape{4, TargetHistory::Filled, ""}, Shape{15, TargetHistory::Filled, ""},
+          Shape{20, TargetHistory::Filled, ""}, Shape{kOneFewer, TargetHistory::Filled, ""},
           Shape{kFilledElements, TargetHistory::Filled, ""},
           Shape{3 * kFilledElements, TargetHistory::Filled, ""},
           Shape{0, TargetHistory::Filled, ""},
           Shape{kOneFewer, TargetHistory::CutDown, ", cut down"},
-          Shape{kOneFewer, TargetHistory::HoldingNegativeIds, ", holding a negative id"}})
+          Shape{kOneFewer, TargetHistory::HoldingNegativeIds, ", holding a negative id"},
+          Shape{kLarge - 40, TargetHistory::Filled, ", of a large source", kLarge},
+          Shape{kLarge - 40, TargetHistory::HoldingNegativeIds,
+                ", of a large source, holding a negative id", kLarge}})
     {
         const std::uint64_t failurePoints = RunAtEveryFailurePoint(
             this->Name("copy assignment onto ") + std::to_string(shape.targetElements) +
                 " entries" + shape.name,
             [shape] {
-                return Case{shape.targetElements, shape.history};
+                return Case{shape.targetElements, shape.history, shape.sourceElements};
             });
         // Onto as many entries or more the assignment may reuse every node and allocate
         // nothing; onto fewer it must allocate.
-        if (shape.targetElements < kFilledElements)
+        if (shape.targetElements < shape.sourceElements)
         {
             EXPECT_GT(failurePoints, 0U) << shape.targetElements;
         }
