@@ -26,6 +26,10 @@ option(ZAVO_BENCH_ABSL "Time absl::flat_hash_map in the benchmarks' context fami
 # sanitizer's runtime defines it itself, in a form a program cannot replace, so its preset
 # turns the replacement off; the tests that need the hook then skip, the rest still run.
 option(ZAVO_REPLACE_OPERATOR_NEW "Replace operator new in the test programs (allocation hook)" ON)
+# The seconds a test may run. Under valgrind memcheck a program runs tens of times slower, and
+# the allocation-failure tests repeat an operation at each of its allocations over tables of
+# 16,000 entries: their preset gives them longer.
+set(ZAVO_TEST_TIMEOUT 120 CACHE STRING "Seconds a test may run before it fails")
 # An archive is unpacked wherever its user puts it, so its pkg-config file must find the
 # tree from its own folder instead of naming the prefix it was installed to.
 option(ZAVO_RELOCATABLE_PKG_CONFIG
